@@ -1,0 +1,35 @@
+#pragma once
+
+#include "assessment.h"
+#include "coefficients.h"
+
+#include <QString>
+#include <utility>
+
+// One pathway's result as the report shows it and the saved paddock keeps it.
+struct PathwayResult
+{
+    Pathway key = Pathway::prunoff;
+    double score = 0.0;    // unrounded; 0 when the region has no coefficient row
+    QString ranking;       // " Low ", " Medium ", " High " or "Very High"
+    quint32 colour = 0;    // 0xRRGGBB background of the ranking box
+    QString reasons;       // "Slope,Proximity," ...; empty for Low and Medium
+    bool rowMissing = false;
+};
+
+// (low limit, high limit) of a pathway's Medium band; Very High lies above 6.0 for every pathway.
+std::pair<double, double> rankBand(Pathway pathway);
+inline constexpr double veryHighLimit = 6.0;
+
+// Sets ranking and colour from the score, and clears the reasons for Low and Medium.
+void rankPathway(Pathway pathway, PathwayResult& result);
+
+// The factors of the pathway whose tested value is exactly 8, each followed by a comma.
+QString listReasons(Pathway pathway, const PaddockAssessment& assessment);
+
+// The score as displayed: a whole number with at least one digit, halves away from zero.
+QString scoreText(double score);
+
+// Whether the reason box needs its "More" link: the text is longer than two lines can hold.
+inline constexpr int reasonBoxCharacters = 80;
+bool showsMoreLink(const QString& reasons);

@@ -1,0 +1,228 @@
+#include "sqlite.h"
+
+#include "storeerror.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace sql {
+
+namespace {
+
+// How long an operation waits for another program that holds the store before it reports a lock.
+constexpr int busyTimeoutMs = 3000;
+
+} // namespace
+
+QString describe(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The store is in use by another program. Close it and try again.");
+    case SQLITE_READONLY:
+        return QStringLiteral("The store is read-only: changes cannot be written to it.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("This program has no permission to use the store.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("The store cannot be opened.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("The store is damaged (database disk image is malformed).");
+    case SQLITE_NOTADB:
+        return QStringLiteral("The store is not a Quorlan store (file is not a database).");
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full: the store cannot grow.");
+    case SQLITE_IOERR:
+        return QStringLiteral("The store could not be read or written (disk input/output error).");
+    default:
+        return QStringLiteral("The store reported an error.");
+    }
+}
+
+Connection::Connection(const QString& path)
+    : m_path(path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw StoreError(rc, QStringLiteral("%1\n%2\n(%3)").arg(describe(rc), path, detail));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+}
+
+Connection::~Connection()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+Connection::Connection(Connection&& other) noexcept
+    : m_db(other.m_db)
+    , m_path(std::move(other.m_path))
+{
+    other.m_db = nullptr;
+}
+
+void Connection::fail(int code, const QString& context) const
+{
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    throw StoreError(code, QStringLiteral("%1\n%2\n(%3: %4)").arg(describe(code), m_path, context, detail));
+}
+
+void Connection::execute(const QString& sqlText)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sqlText.toUtf8().constData(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        fail(rc, sqlText.left(200));
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+Statement::Statement(Connection& connection, const QString& sqlText)
+    : m_connection(connection)
+    , m_text(sqlText)
+{
+    const QByteArray utf8 = sqlText.toUtf8();
+    const int rc = sqlite3_prepare_v2(connection.handle(), utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        connection.fail(rc, sqlText);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Statement& Statement::bind(int position, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, position);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
+            break;
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_connection.fail(rc, m_text);
+    return *this;
+}
+
+Statement& Statement::bind(const QString& name, const QVariant& value)
+{
+    const int position = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
+    if (position == 0)
+        throw StoreError(0, QStringLiteral("Unknown parameter %1 in %2").arg(name, m_text));
+    return bind(position, value);
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_connection.fail(rc, m_text);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool Statement::isNumber(int column) const
+{
+    const int type = sqlite3_column_type(m_stmt, column);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+QString Statement::text(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(integer(column));
+    case SQLITE_FLOAT:
+        return QVariant(real(column));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(column));
+    }
+}
+
+Transaction::Transaction(Connection& connection)
+    : m_connection(connection)
+{
+    m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Transaction::~Transaction()
+{
+    if (m_open)
+        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    m_connection.execute(QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
+} // namespace sql

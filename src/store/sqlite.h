@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sql {
+
+// One connection to an existing SQLite file, opened for reading and writing.
+// It never creates the file: a missing file is a StoreError.
+class Connection
+{
+public:
+    explicit Connection(const QString& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&&) = delete;
+
+    // Runs one or more statements that return no rows.
+    void execute(const QString& sqlText);
+    qint64 lastInsertId() const;
+    int changes() const;
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // Throws StoreError describing the last failure of this connection.
+    [[noreturn]] void fail(int code, const QString& context) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// A prepared statement. Parameters are bound by 1-based position or by name; columns are read by
+// 0-based position.
+class Statement
+{
+public:
+    Statement(Connection& connection, const QString& sqlText);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int position, const QVariant& value);
+    Statement& bind(const QString& name, const QVariant& value);
+
+    // Steps to the next row; false at the end of the result.
+    bool next();
+    void reset();
+
+    int columnCount() const;
+    bool isNull(int column) const;
+    bool isNumber(int column) const;
+    QString text(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QVariant value(int column) const;
+    const QString& sqlText() const { return m_text; }
+
+private:
+    Connection& m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_text;
+};
+
+// Rolls back unless commit() was called.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_open = true;
+};
+
+// The message a person sees for an SQLite result code.
+QString describe(int code);
+
+} // namespace sql

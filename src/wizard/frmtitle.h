@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The title screen: the first window of the program.
+class frmtitle : public QWidget
+{
+    Q_OBJECT
+public:
+    frmtitle();
+
+    QLabel* lblProductName;
+    QLabel* lblCompanyProduct;
+    QLabel* lblCopyright;
+    QLabel* lblWarning;
+    QLabel* lblVersion;
+    QLabel* lblPublicationOnline;
+    QLabel* lblPublicationDisc;
+    QPushButton* cmdstart;
+    QPushButton* cmdinstruction;
+};

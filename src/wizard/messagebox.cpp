@@ -1,0 +1,138 @@
+#include "messagebox.h"
+
+#include <QMessageBox>
+
+namespace {
+
+struct TestState
+{
+    bool on = false;
+    QList<MessageBox::Button> answers;
+    QList<MessageBox::Shown> shown;
+    int unanswered = 0;
+};
+
+TestState& test()
+{
+    static TestState state;
+    return state;
+}
+
+QMessageBox::Icon toQt(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Information:
+        return QMessageBox::Information;
+    case MessageBox::Warning:
+        return QMessageBox::Warning;
+    case MessageBox::Question:
+        return QMessageBox::Question;
+    case MessageBox::Critical:
+        return QMessageBox::Critical;
+    case MessageBox::NoIcon:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString MessageBox::programTitle()
+{
+    return QStringLiteral("Quorlan");
+}
+
+MessageBox::Button MessageBox::warning(QWidget* parent, const QString& text)
+{
+    return show(parent, Warning, QStringLiteral("Warning"), text, Ok, Ok);
+}
+
+MessageBox::Button MessageBox::information(QWidget* parent, const QString& text, Icon icon, const QString& title)
+{
+    return show(parent, icon, title, text, Ok, Ok);
+}
+
+MessageBox::Button MessageBox::question(QWidget* parent, const QString& title, const QString& text, Icon icon)
+{
+    return show(parent, icon, title, text, Yes | No, Yes);
+}
+
+MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& title, const QString& text,
+                                    int buttons, Button defaultButton)
+{
+    if (test().on) {
+        test().shown.append({icon, title, text, buttons});
+        if (!test().answers.isEmpty())
+            return test().answers.takeFirst();
+        if (buttons & Ok)
+            return Ok;
+        ++test().unanswered;
+        return No;
+    }
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent);
+    if (buttons & Ok)
+        box.addButton(QMessageBox::Ok);
+    if (buttons & Yes)
+        box.addButton(QMessageBox::Yes);
+    if (buttons & No)
+        box.addButton(QMessageBox::No);
+    box.setDefaultButton(defaultButton == Yes   ? QMessageBox::Yes
+                         : defaultButton == No ? QMessageBox::No
+                                               : QMessageBox::Ok);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    case QMessageBox::Ok:
+        return Ok;
+    default:
+        return (buttons & No) ? No : Ok;
+    }
+}
+
+void MessageBox::setTestMode(bool on)
+{
+    test() = TestState{};
+    test().on = on;
+}
+
+bool MessageBox::testMode()
+{
+    return test().on;
+}
+
+void MessageBox::armAnswers(const QList<Button>& answers)
+{
+    test().answers.append(answers);
+}
+
+int MessageBox::unusedAnswers()
+{
+    return int(test().answers.size());
+}
+
+int MessageBox::unansweredQuestions()
+{
+    return test().unanswered;
+}
+
+QList<MessageBox::Shown> MessageBox::shown()
+{
+    return test().shown;
+}
+
+QStringList MessageBox::shownTexts()
+{
+    QStringList texts;
+    for (const Shown& box : test().shown)
+        texts << box.text;
+    return texts;
+}
+
+void MessageBox::clear()
+{
+    test().shown.clear();
+    test().answers.clear();
+    test().unanswered = 0;
+}

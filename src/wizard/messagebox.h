@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the program goes through here. A test switches it to test mode, arms the
+// answers it wants and reads back what was shown; no modal loop runs then.
+class MessageBox
+{
+public:
+    enum Button { NoButton = 0x0, Ok = 0x1, Yes = 0x2, No = 0x4 };
+    enum Icon { NoIcon, Information, Warning, Question, Critical };
+
+    // The program's title, used as caption of informational boxes.
+    static QString programTitle();
+
+    // "Warning", exclamation icon, OK: the box of every failed check.
+    static Button warning(QWidget* parent, const QString& text);
+    // Program title (or the given title), one OK button.
+    static Button information(QWidget* parent, const QString& text, Icon icon = Information,
+                              const QString& title = programTitle());
+    // Yes and No buttons.
+    static Button question(QWidget* parent, const QString& title, const QString& text, Icon icon);
+    static Button show(QWidget* parent, Icon icon, const QString& title, const QString& text, int buttons,
+                       Button defaultButton);
+
+    struct Shown
+    {
+        Icon icon;
+        QString title;
+        QString text;
+        int buttons;
+    };
+
+    // Test mode: boxes are recorded instead of shown; each box takes the next armed answer, or OK
+    // when it has an OK button. A Yes/No box with no armed answer is recorded as unanswered.
+    static void setTestMode(bool on);
+    static bool testMode();
+    static void armAnswers(const QList<Button>& answers);
+    static int unusedAnswers();
+    static int unansweredQuestions();
+    static QList<Shown> shown();
+    static QStringList shownTexts();
+    static void clear();
+};

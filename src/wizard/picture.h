@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QSvgRenderer;
+
+// A picture drawn from an SVG resource at the widget's size. Its drawn shape is its mask, so a click
+// outside the shape falls through to the widget beneath. It carries a tooltip and, where it has one,
+// the dynamic property "tag"; a click inside the shape emits clicked().
+class Picture : public QWidget
+{
+    Q_OBJECT
+public:
+    Picture(const QString& objectName, const QString& resource, const QRect& geometry, QWidget* parent,
+            bool maskToShape = true);
+
+    const QString& resource() const { return m_resource; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateMask();
+
+    QString m_resource;
+    QSvgRenderer* m_renderer;
+    bool m_maskToShape;
+    bool m_pressed = false;
+};
+
+// The program's own mouse pointer over clickable map pictures.
+QCursor mapCursor();
