@@ -1,0 +1,6 @@
+#include "printing.h"
+
+void printSavedPaddocks(QWidget* parent)
+{
+    (void)parent;
+}

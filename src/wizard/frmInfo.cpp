@@ -1,0 +1,203 @@
+#include "frmInfo.h"
+
+#include "frmsummary.h"
+#include "maplayout.h"
+#include "messagebox.h"
+#include "picture.h"
+#include "statusstrip.h"
+#include "store/paddocks.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QSize clientSize(792, 590);
+const QPoint mapOrigin(410, 150);
+
+struct StateTarget
+{
+    const char* key;
+    ScreenId map;
+    const char* name;
+};
+
+constexpr StateTarget stateTargets[] = {
+    {"WA", ScreenId::frmWA, "Western Australia"}, {"SA", ScreenId::frmSA, "South Australia"},
+    {"TAS", ScreenId::frmTAS, "Tasmania"},        {"NSW", ScreenId::frmNSW, "New South Wales"},
+    {"VIC", ScreenId::frmVIC, "Victoria"},        {"QLD", ScreenId::frmQLD, "Queensland"},
+};
+
+} // namespace
+
+frmInfo::frmInfo()
+    : Screen(ScreenId::frmInfo, clientSize)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    heading(QStringLiteral("Label1"), QStringLiteral("Farm Information"), QRect(196, 8, 400, 40));
+
+    label(QStringLiteral("Label2"), QStringLiteral("Farm Name : "), QRect(30, 66, 150, 22));
+    txtfarm = new QLineEdit(client());
+    txtfarm->setObjectName(QStringLiteral("txtfarm"));
+    txtfarm->setGeometry(180, 64, 200, 24);
+    label(QStringLiteral("Label3"), QStringLiteral("Paddock/Area Name : "), QRect(30, 100, 150, 22));
+    txtPaddock = new QLineEdit(client());
+    txtPaddock->setObjectName(QStringLiteral("txtPaddock"));
+    txtPaddock->setGeometry(180, 98, 200, 24);
+    cmdLoadPaddock = button(QStringLiteral("cmdLoadPaddock"), QStringLiteral("Load a paddock"),
+                            QRect(410, 96, 130, 28), [this] { openLoadPaddock(); });
+
+    label(QStringLiteral("Label4"), QStringLiteral("Choose Enterprise :"), QRect(30, 150, 150, 22));
+    auto* group = new QButtonGroup(this);
+    const struct
+    {
+        const char* picture;
+        const char* art;
+        const char* option;
+        const char* caption;
+        QRadioButton** member;
+    } animals[] = {{"imgBeef", ":/art/beef.svg", "optbeef", "Beef", &optbeef},
+                   {"imgSheep", ":/art/sheep.svg", "optsheep", "Sheep", &optsheep},
+                   {"imgDairy", ":/art/dairy.svg", "optdairy", "Dairy", &optdairy}};
+    int x = 30;
+    for (const auto& animal : animals) {
+        new Picture(QLatin1String(animal.picture), QLatin1String(animal.art), QRect(x, 180, 96, 72), client(), false);
+        auto* option = new QRadioButton(QLatin1String(animal.caption), client());
+        option->setObjectName(QLatin1String(animal.option));
+        option->setGeometry(x + 20, 256, 80, 22);
+        group->addButton(option);
+        *animal.member = option;
+        const QString word = QLatin1String(animal.caption);
+        connect(option, &QRadioButton::toggled, this, [this, word](bool on) {
+            if (on)
+                lblenterprise->setText(word);
+        });
+        x += 120;
+    }
+    lblenterprise = label(QStringLiteral("lblenterprise"), QString(), QRect(30, 290, 100, 20));
+    lblstatus = label(QStringLiteral("lblstatus"), QString(), QRect(140, 290, 200, 20));
+
+    label(QStringLiteral("Label5"), QStringLiteral("Select State : "), QRect(410, 126, 150, 22));
+    QHash<QString, Picture**> members{{"WA", &imgWA},   {"SA", &imgSA},   {"TAS", &imgTAS}, {"NSW", &imgNSW},
+                                      {"VIC", &imgVIC}, {"QLD", &imgQLD}, {"NT", &imgNT}};
+    for (const maps::StateImage& image : maps::australia()) {
+        auto* picture = new Picture(QStringLiteral("img") + image.key, image.file, image.rect.translated(mapOrigin),
+                                    client());
+        picture->setToolTip(image.tooltip);
+        picture->setCursor(mapCursor());
+        if (Picture** member = members.value(image.key))
+            *member = picture;
+        for (const StateTarget& target : stateTargets) {
+            if (image.key == QLatin1String(target.key)) {
+                const ScreenId map = target.map;
+                const QString name = QLatin1String(target.name);
+                connect(picture, &Picture::clicked, this, [this, map, name] { stateClicked(map, name); });
+            }
+        }
+    }
+    if (imgNT)
+        imgNT->setObjectName(QStringLiteral("imgNT"));
+
+    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"), QRect(670, 478, 100, 30),
+                     [this] { screens().show(ScreenId::frmlandchar); });
+    status = new StatusStrip(1, client());
+    status->setGeometry(10, 522, 772, 62);
+
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menuLoad"), QStringLiteral("Load Paddock"), [this] { openLoadPaddock(); });
+    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See Summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Page Reset"), [this] { pageReset(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+}
+
+bool frmInfo::beefOrSheep() const
+{
+    return optbeef->isChecked() || optsheep->isChecked();
+}
+
+void frmInfo::loadSteps()
+{
+    cmdNext->hide();
+    if (!state().chkLoad) {
+        txtfarm->clear();
+        txtPaddock->clear();
+        lblstatus->clear();
+        for (QRadioButton* option : {optbeef, optsheep, optdairy}) {
+            option->group()->setExclusive(false);
+            option->setChecked(false);
+            option->group()->setExclusive(true);
+        }
+    } else {
+        lblenterprise->hide();
+        reloadFromStore();
+    }
+    lblenterprise->hide();
+    lblstatus->hide();
+}
+
+void frmInfo::reloadFromStore()
+{
+    std::optional<store::PaddockRecord> row;
+    try {
+        row = store::findFarmCode(state().farm, state().paddock);
+    } catch (const StoreError& error) {
+        MessageBox::warning(this, error.message());
+        return;
+    }
+    if (!row) {
+        MessageBox::warning(this, QStringLiteral("The paddock \"%1\" of the farm \"%2\" is no longer in the store. "
+                                                 "It may have been deleted.")
+                                      .arg(state().paddock, state().farm));
+        return;
+    }
+    const store::PaddockRecord& r = *row;
+    txtfarm->setText(r[store::colName].toString());
+    txtPaddock->setText(r[store::colPaddock].toString());
+    const QString enterprise = r[store::colEnterprise].toString();
+    if (enterprise.compare(QLatin1String("sheep"), Qt::CaseInsensitive) == 0)
+        optsheep->setChecked(true);
+    else if (enterprise.compare(QLatin1String("dairy"), Qt::CaseInsensitive) == 0)
+        optdairy->setChecked(true);
+    else if (enterprise.compare(QLatin1String("beef"), Qt::CaseInsensitive) == 0)
+        optbeef->setChecked(true);
+    lblstatus->setText(r[store::colState].toString());
+    auto* summary = screens().get<frmsummary>(ScreenId::frmsummary);
+    summary->lblregion->setText(r[store::colRegion].toString());
+    summary->lblRegionNo->setText(r[store::colRegionNo].toString());
+}
+
+bool frmInfo::farmChecksPass()
+{
+    if (txtfarm->text().isEmpty()) {
+        MessageBox::warning(this, QStringLiteral("Please input the farm name!"));
+        return false;
+    }
+    if (txtPaddock->text().isEmpty()) {
+        MessageBox::warning(this, QStringLiteral("Please input the paddock name!"));
+        return false;
+    }
+    if (!optbeef->isChecked() && !optsheep->isChecked() && !optdairy->isChecked()) {
+        MessageBox::warning(this, QStringLiteral("Please choose the enterprise!"));
+        return false;
+    }
+    return true;
+}
+
+void frmInfo::stateClicked(ScreenId map, const QString& stateName)
+{
+    if (!farmChecksPass())
+        return;
+    screens().show(map);
+    lblstatus->setText(stateName);
+    screens().hide(ScreenId::frmInfo);
+}
+
+void frmInfo::openLoadPaddock()
+{
+    screens().show(ScreenId::frmLoadPaddock);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "screens.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The summary of the assessment so far. It keeps the assessment's region (name and number), which
+// a region click or a reload writes whether or not the window is open.
+class frmsummary : public QDialog
+{
+    Q_OBJECT
+public:
+    frmsummary();
+
+    QLabel* lblfarm;
+    QLabel* lblpaddock;
+    QLabel* lblenterprise;
+    QLabel* lblstate;
+    QLabel* lblregion;
+    QLabel* lblRegionNo;
+    QPushButton* OKButton;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void refresh();
+};
