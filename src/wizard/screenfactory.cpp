@@ -4,6 +4,7 @@
 #include "frminstruction.h"
 #include "frmsummary.h"
 #include "frmtitle.h"
+#include "report/frmReport.h"
 #include "screens.h"
 
 void registerScreens(Screens& screens)
@@ -12,4 +13,5 @@ void registerScreens(Screens& screens)
     screens.setFactory(ScreenId::frminstruction, [] { return new frminstruction; });
     screens.setFactory(ScreenId::frmInfo, [] { return new frmInfo; });
     screens.setFactory(ScreenId::frmsummary, [] { return new frmsummary; });
+    screens.setFactory(ScreenId::frmReport, [] { return new frmReport; });
 }

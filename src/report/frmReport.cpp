@@ -1,0 +1,508 @@
+#include "frmReport.h"
+
+#include "printing.h"
+#include "store/paddockstore.h"
+#include "wizard/frmInfo.h"
+#include "wizard/frmsummary.h"
+#include "wizard/messagebox.h"
+#include "wizard/picture.h"
+#include "wizard/program.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The layout is drawn in twips; the screen shows 15 twips to a pixel.
+constexpr int px(int twips)
+{
+    return twips / 15;
+}
+
+QRect twips(int x, int y, int width, int height)
+{
+    return QRect(px(x), px(y), px(width), px(height));
+}
+
+// The whole window, menu bar included.
+const QSize windowSize(px(11880), px(8490));
+
+const QString moreCaption = QStringLiteral("More");
+const QString reasonsTitle = QStringLiteral("High Risk Factors");
+
+// One row of the frame per pathway, top to bottom.
+struct PathwayRow
+{
+    Pathway pathway;
+    const char* nameLabel;
+    const char* caption;
+    QLabel* frmReport::*name;
+    const char* rankingName;
+    QLabel* frmReport::*ranking;
+    const char* scoreName;
+    QLabel* frmReport::*score;
+    const char* reasonName;
+    ReasonBox* frmReport::*reason;
+    const char* moreName;
+    MoreLink* frmReport::*more;
+    int moreX, moreY, rowY; // twips, inside the frame
+};
+
+const PathwayRow pathwayRows[] = {
+    {Pathway::prunoff, "Label11", "Runoff", &frmReport::Label11, "lblrunoffP", &frmReport::lblrunoffP,
+     "lblrunoffPscore", &frmReport::lblrunoffPscore, "lblwhyprunoff", &frmReport::lblwhyprunoff, "lblprunoffMore",
+     &frmReport::lblprunoffMore, 9000, 840, 720},
+    {Pathway::psubsurface, "Label15", "Subsurface Lateral Flow ", &frmReport::Label15, "lblsubsurfaceP",
+     &frmReport::lblsubsurfaceP, "lblsubsurfacePscore", &frmReport::lblsubsurfacePscore, "lblwhypsubsurface",
+     &frmReport::lblwhypsubsurface, "lblpsubsurfaceMore", &frmReport::lblpsubsurfaceMore, 9000, 1440, 1320},
+    {Pathway::pdrainage, "Label19", "Deep Drainage", &frmReport::Label19, "lbldeepP", &frmReport::lbldeepP,
+     "lbldeepPscore", &frmReport::lbldeepPscore, "lblwhypdrainage", &frmReport::lblwhypdrainage, "lblpdrainageMore",
+     &frmReport::lblpdrainageMore, 9000, 2040, 1920},
+    {Pathway::nrunoff, "Label13", "Runoff", &frmReport::Label13, "lblrunoffN", &frmReport::lblrunoffN,
+     "lblrunoffNscore", &frmReport::lblrunoffNscore, "lblwhynrunoff", &frmReport::lblwhynrunoff, "lblnrunoffMore",
+     &frmReport::lblnrunoffMore, 8880, 3120, 3120},
+    {Pathway::nsubsurface, "Label17", "Subsurface Lateral Flow", &frmReport::Label17, "lblsubsurfaceN",
+     &frmReport::lblsubsurfaceN, "lblsubsurfaceNscore", &frmReport::lblsubsurfaceNscore, "lblwhynsubsurface",
+     &frmReport::lblwhynsubsurface, "lblnsubsurfaceMore", &frmReport::lblnsubsurfaceMore, 8880, 3840, 3720},
+    {Pathway::ndrainage, "Label21", "Deep Drainage", &frmReport::Label21, "lbldeepN", &frmReport::lbldeepN,
+     "lbldeepNscore", &frmReport::lbldeepNscore, "lblwhyndrainage", &frmReport::lblwhyndrainage, "lblndrainageMore",
+     &frmReport::lblndrainageMore, 8880, 4440, 4320},
+    {Pathway::nemission, "Label23", "Gaseous Emission", &frmReport::Label23, "lblNemission", &frmReport::lblNemission,
+     "lblNemissionscore", &frmReport::lblNemissionscore, "lblwhynemission", &frmReport::lblwhynemission,
+     "lblnemissionMore", &frmReport::lblnemissionMore, 8880, 5040, 4920},
+};
+
+const PathwayRow& rowOf(Pathway pathway)
+{
+    for (const PathwayRow& row : pathwayRows) {
+        if (row.pathway == pathway)
+            return row;
+    }
+    Q_UNREACHABLE();
+}
+
+// The map window of each state named on Farm Information; it holds the region picked there.
+struct StateMap
+{
+    const char* state;
+    ScreenId map;
+};
+
+constexpr StateMap stateMaps[] = {
+    {"Western Australia", ScreenId::frmWA}, {"Victoria", ScreenId::frmVIC},       {"Tasmania", ScreenId::frmTAS},
+    {"South Australia", ScreenId::frmSA},   {"Queensland", ScreenId::frmQLD},     {"New South Wales", ScreenId::frmNSW},
+};
+
+// The wizard screens the two restart commands discard, in this order, after the report itself.
+constexpr ScreenId wizardScreens[] = {ScreenId::frmInfo, ScreenId::frmlandchar, ScreenId::frmbeefsheep,
+                                      ScreenId::frmdaily, ScreenId::frmdairyfactor};
+
+QLabel* newLabel(QWidget* parent, const char* objectName, const QString& text, const QRect& geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(objectName));
+    l->setGeometry(geometry);
+    return l;
+}
+
+// A label whose size follows its text, placed at a point.
+QLabel* captionAt(QWidget* parent, const char* objectName, const QString& text, QPoint at, bool bold = false)
+{
+    QLabel* l = newLabel(parent, objectName, text, QRect(at, QSize()));
+    if (bold)
+        l->setFont(uiFont(8.25, true));
+    l->adjustSize();
+    return l;
+}
+
+void makeBordered(QLabel* l)
+{
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+}
+
+void paintBackground(QLabel* l, const QColor& colour)
+{
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::Window, colour);
+    l->setPalette(palette);
+    l->setAutoFillBackground(true);
+}
+
+// Regions are numbered as whole numbers; anything else is no region.
+qint16 regionNumber(const QString& text)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok && number >= 0 && number <= std::numeric_limits<qint16>::max() ? qint16(number) : qint16(0);
+}
+
+} // namespace
+
+MoreLink::MoreLink(QWidget* parent)
+    : QLabel(moreCaption, parent)
+{
+    QFont font = uiFont(8.25);
+    font.setUnderline(true);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    setPalette(palette);
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MoreLink::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void MoreLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        Q_EMIT clicked();
+}
+
+ReasonBox::ReasonBox(QWidget* parent)
+    : QLabel(parent)
+{
+    makeBordered(this);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+}
+
+void ReasonBox::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QString shown = text();
+    shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect().adjusted(2, 1, -2, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
+                     shown);
+}
+
+frmReport::frmReport()
+    : Screen(ScreenId::frmReport, windowSize)
+{
+    buildMenus();
+    client()->setFixedSize(windowSize.width(), windowSize.height() - menuBar()->sizeHint().height());
+    buildTop();
+    buildFrame();
+    buildBottom();
+}
+
+void frmReport::buildTop()
+{
+    Label31 = heading(QStringLiteral("Label31"), QStringLiteral("Report"), twips(3840, 120, 4215, 495));
+
+    const struct
+    {
+        const char* caption;
+        const char* captionName;
+        QLabel* frmReport::*captionMember;
+        const char* boxName;
+        QLabel* frmReport::*box;
+        int x, y;
+    } boxes[] = {{"Name", "Label1", &frmReport::Label1, "lblname", &frmReport::lblname, 1080, 960},
+                 {"Paddock/Area", "Label3", &frmReport::Label3, "lblpaddock", &frmReport::lblpaddock, 1080, 1560},
+                 {"Region", "Label5", &frmReport::Label5, "lblregion", &frmReport::lblregion, 6240, 960}};
+    for (const auto& b : boxes) {
+        this->*b.captionMember =
+            captionAt(client(), b.captionName, QLatin1String(b.caption), QPoint(px(b.x), px(b.y)));
+        QLabel* box = newLabel(client(), b.boxName, QString(), twips(b.x + 1440, b.y, 3000, 375));
+        makeBordered(box);
+        box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        this->*b.box = box;
+    }
+
+    Label7 = label(QStringLiteral("Label7"), QStringLiteral("Save the paddock before printing"),
+                   twips(6240, 1440, 2775, 255));
+    cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("Save this paddock"), twips(7440, 1680, 1695, 375),
+                     [] {});
+    cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print Report"), twips(9360, 1680, 1095, 375),
+                      [this] { printSavedPaddocks(this); });
+    cmdPrint->setToolTip(QStringLiteral("Save the paddock before print it."));
+}
+
+void frmReport::buildFrame()
+{
+    Frame2 = new QGroupBox(QStringLiteral("Nutrient loss pathway"), client());
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(twips(1080, 2280, 9615, 5415));
+
+    Label10 = captionAt(Frame2, "Label10", QStringLiteral("Risk Ranking"), QPoint(px(2520), 0));
+    Label8 = captionAt(Frame2, "Label8", QStringLiteral("Score"), QPoint(px(3600), 0));
+    Label6 = captionAt(Frame2, "Label6", QStringLiteral("(Max of 8)"), QPoint(px(3600), px(240)));
+    imgScore = new Picture(QStringLiteral("imgScore"), QStringLiteral(":/art/score.svg"), twips(4320, 120, 465, 375),
+                           Frame2, false);
+    imgScore->setCursor(Qt::PointingHandCursor);
+    connect(imgScore, &Picture::clicked, this, [this] { showIfAvailable(ScreenId::frmScoreHelp); });
+    Label9 = newLabel(Frame2, "Label9", QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
+                      twips(4800, 120, 4095, 375));
+    Label9->setWordWrap(true);
+    Label2 = captionAt(Frame2, "Label2", QStringLiteral("Phosphorus"), QPoint(px(120), px(360)), true);
+    Label4 = captionAt(Frame2, "Label4", QStringLiteral("Nitrogen"), QPoint(px(120), px(2760)), true);
+    Line1 = new QFrame(Frame2);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setGeometry(px(240), px(2520) - 1, px(7680) - px(240) + 1, 2);
+
+    for (const PathwayRow& row : pathwayRows) {
+        QLabel* name = newLabel(Frame2, row.nameLabel, QLatin1String(row.caption), twips(120, row.rowY, 2400, 375));
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        this->*row.name = name;
+
+        QLabel* ranking = newLabel(Frame2, row.rankingName, QString(), twips(2520, row.rowY, 1065, 375));
+        makeBordered(ranking);
+        ranking->setAlignment(Qt::AlignCenter);
+        this->*row.ranking = ranking;
+
+        QLabel* score = newLabel(Frame2, row.scoreName, QString(), twips(3600, row.rowY, 675, 375));
+        makeBordered(score);
+        score->setAlignment(Qt::AlignCenter);
+        paintBackground(score, Qt::white);
+        this->*row.score = score;
+
+        auto* reason = new ReasonBox(Frame2);
+        reason->setObjectName(QLatin1String(row.reasonName));
+        reason->setGeometry(twips(4800, row.rowY, 4095, 495));
+        this->*row.reason = reason;
+
+        auto* more = new MoreLink(Frame2);
+        more->setObjectName(QLatin1String(row.moreName));
+        more->setGeometry(twips(row.moreX, row.moreY, 495, 255));
+        more->hide();
+        const Pathway pathway = row.pathway;
+        connect(more, &MoreLink::clicked, this, [this, pathway] { showReasons(pathway); });
+        this->*row.more = more;
+    }
+}
+
+void frmReport::buildBottom()
+{
+    cmdHighNum = button(QStringLiteral("cmdHighNum"), QStringLiteral("Management options to reduce P and N Risk "),
+                        twips(1080, 7800, 4335, 375), [this] { showIfAvailable(ScreenId::frmHighNumbers); });
+    cmdBack = button(QStringLiteral("cmdBack"), QStringLiteral("Back"), twips(6960, 7800, 1215, 375),
+                     [this] { back(); });
+    cmdfinish = button(QStringLiteral("cmdfinish"), QStringLiteral("Exit"), twips(8280, 7800, 1215, 375),
+                       [] { program::exit(); });
+    cmdRestart = button(QStringLiteral("cmdRestart"), QStringLiteral("Start Again"), twips(9600, 7800, 1215, 375),
+                        [this] { startAgain(); });
+}
+
+void frmReport::buildMenus()
+{
+    btnfunc = addMenu(QStringLiteral("btnfunc"), QStringLiteral("Functions"));
+    menuInstruct = addItem(btnfunc, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"),
+                           [this] { screens().show(ScreenId::frminstruction); });
+    btnBack = addItem(btnfunc, QStringLiteral("btnBack"), QStringLiteral("Go back "), [this] { back(); });
+    btnsave = addItem(btnfunc, QStringLiteral("btnsave"), QStringLiteral("Save Paddock"), [] {});
+    btnrestart =
+        addItem(btnfunc, QStringLiteral("btnrestart"), QStringLiteral("Start again "), [this] { startAgainAtTitle(); });
+    btnprint = addItem(btnfunc, QStringLiteral("btnprint"), QStringLiteral("Print Report"),
+                       [this] { printSavedPaddocks(this); });
+    btnexit = addTopLevelItem(QStringLiteral("btnexit"), QStringLiteral("Exit "), [] { program::exit(); });
+}
+
+QLabel* frmReport::rankingBox(Pathway pathway) const
+{
+    return this->*rowOf(pathway).ranking;
+}
+
+QLabel* frmReport::scoreBox(Pathway pathway) const
+{
+    return this->*rowOf(pathway).score;
+}
+
+QLabel* frmReport::reasonBox(Pathway pathway) const
+{
+    return this->*rowOf(pathway).reason;
+}
+
+MoreLink* frmReport::moreLink(Pathway pathway) const
+{
+    return this->*rowOf(pathway).more;
+}
+
+void frmReport::setVisible(bool visible)
+{
+    Screen::setVisible(visible && !m_discarded);
+}
+
+// The whole calculation runs before anything is shown, so that a store failure leaves no
+// half-filled report behind: the report is then discarded and Pasture management comes back.
+void frmReport::loadSteps()
+{
+    clearReport();
+    PaddockAssessment assessment = currentAssessment();
+    PathwayResults results;
+    try {
+        results = calculateReport(assessment, store::storePath(),
+                                  [this](const QString& message) { MessageBox::information(this, message); });
+    } catch (const StoreError& error) {
+        abandonOpening(error.message());
+        return;
+    }
+    m_assessment = assessment;
+    m_results = results;
+    lblname->setText(m_assessment.farm);
+    lblpaddock->setText(m_assessment.paddock);
+    lblregion->setText(m_assessment.region);
+    showResults();
+}
+
+void frmReport::clearReport()
+{
+    for (QLabel* box : {lblname, lblpaddock, lblregion})
+        box->clear();
+    for (const PathwayRow& row : pathwayRows) {
+        (this->*row.ranking)->clear();
+        (this->*row.ranking)->setAutoFillBackground(false);
+        (this->*row.score)->clear();
+        (this->*row.reason)->clear();
+        (this->*row.more)->hide();
+    }
+    m_results = PathwayResults{};
+    m_assessment = PaddockAssessment{};
+}
+
+void frmReport::regionOfAssessment(QString& name, qint16& number)
+{
+    name.clear();
+    number = 0;
+    if (state().chkLoadReport) {
+        auto* summary = screens().get<frmsummary>(ScreenId::frmsummary);
+        name = summary->lblregion->text();
+        number = regionNumber(summary->lblRegionNo->text());
+        return;
+    }
+    const QString stateName = screens().get<frmInfo>(ScreenId::frmInfo)->lblstatus->text();
+    for (const StateMap& entry : stateMaps) {
+        if (stateName != QLatin1String(entry.state) || !screens().hasFactory(entry.map))
+            continue;
+        QWidget* map = screens().get(entry.map);
+        if (const auto* status = map->findChild<QLabel*>(QStringLiteral("lblstatus")))
+            name = status->text();
+        if (const auto* score = map->findChild<QLabel*>(QStringLiteral("lblscore")))
+            number = regionNumber(score->text());
+    }
+}
+
+PaddockAssessment frmReport::currentAssessment()
+{
+    PaddockAssessment a;
+    auto* info = screens().get<frmInfo>(ScreenId::frmInfo);
+    a.farm = info->txtfarm->text();
+    a.paddock = info->txtPaddock->text();
+    a.enterprise = info->lblenterprise->text();
+    a.state = info->lblstatus->text();
+    regionOfAssessment(a.region, a.regionNo);
+    if (screens().hasFactory(ScreenId::frmdaily)) {
+        if (const auto* yes = screens().get(ScreenId::frmdaily)->findChild<QRadioButton*>(QStringLiteral("optyes")))
+            a.irrigation = yes->isChecked();
+    }
+
+    const WizardState& s = state();
+    a.slope = s.land.slope;
+    a.shape = s.land.shape;
+    a.waterlogged = s.land.waterlogged;
+    a.feature = s.land.feature;
+    a.distance = s.land.distance;
+    a.soil = s.land.soil;
+    a.groundwater = s.land.groundwater;
+    a.pbi = s.land.pbi;
+
+    const NutrientCodes& n = info->beefOrSheep() ? s.beefSheep : s.dairy;
+    a.spt = n.spt;
+    a.prate = n.prate;
+    a.nrate = n.nrate;
+    a.hotspot = n.hotspot;
+    a.timing = n.timing;
+    a.effluentrate = n.effluentrate;
+    a.effluenttiming = n.effluenttiming;
+
+    a.rate = s.pasture.rate;
+    a.dominant = s.pasture.dominant;
+    a.cover = s.pasture.cover;
+    return a;
+}
+
+void frmReport::showResults()
+{
+    // The engine has already ranked the pathways and emptied the reasons of Low and Medium ones.
+    for (Pathway pathway : displayOrder) {
+        const PathwayResult& result = m_results[std::size_t(pathway)];
+        const PathwayRow& row = rowOf(pathway);
+        QLabel* ranking = this->*row.ranking;
+        ranking->setText(result.ranking);
+        paintBackground(ranking, QColor::fromRgb(result.colour));
+        (this->*row.reason)->setText(result.reasons);
+        (this->*row.score)->setText(scoreText(result.score));
+        (this->*row.more)->setVisible(showsMoreLink(result.reasons));
+    }
+}
+
+void frmReport::abandonOpening(const QString& explanation)
+{
+    m_discarded = true;
+    MessageBox::warning(this, explanation);
+    screens().unload(ScreenId::frmReport);
+    screens().show(ScreenId::frmdaily);
+}
+
+void frmReport::back()
+{
+    screens().unload(ScreenId::frmReport);
+    screens().show(ScreenId::frmdaily);
+}
+
+void frmReport::unloadWizard()
+{
+    screens().unload(ScreenId::frmReport);
+    for (ScreenId id : wizardScreens)
+        screens().unload(id);
+}
+
+void frmReport::clearReloadFlags()
+{
+    WizardState& s = state();
+    s.chkLoad = s.chkLoadLand = s.chkLoadBeef = s.chkLoadDaily = s.chkLoadDairy = false;
+}
+
+void frmReport::startAgain()
+{
+    unloadWizard();
+    clearReloadFlags();
+    screens().show(ScreenId::frmInfo);
+}
+
+void frmReport::startAgainAtTitle()
+{
+    unloadWizard();
+    screens().show(ScreenId::frmtitle);
+    clearReloadFlags();
+}
+
+void frmReport::showIfAvailable(ScreenId id)
+{
+    if (screens().hasFactory(id))
+        screens().show(id);
+}
+
+void frmReport::showReasons(Pathway pathway)
+{
+    MessageBox::information(this, m_results[std::size_t(pathway)].reasons, MessageBox::NoIcon, reasonsTitle);
+}

@@ -1,0 +1,294 @@
+#pragma once
+
+// Shared by the report and saving tests: the answers of one assessment, a fixture store whose
+// coefficient rows are round numbers, and the walk that brings the program to its report.
+
+#include "engine/codes.h"
+#include "report/frmReport.h"
+#include "testsupport.h"
+#include "wizard/frmInfo.h"
+#include "wizard/screens.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace reportwizard {
+
+enum class Enterprise { Beef, Sheep, Dairy };
+
+// One assessment as a user answers it: list positions (0-based), slider values and options.
+struct Answers
+{
+    QString farm;
+    QString paddock;
+    Enterprise enterprise = Enterprise::Dairy;
+    QString state;
+    QString region;
+    int regionNo = 0;
+    // Land features
+    int slope = 0, shape = 0, waterlogged = 0, feature = 0, distance = 0, soil = 0, groundwater = 0, pbi = 0;
+    // Nutrient management
+    int spt = 0, prate = 0, nrate = 0, hotspot = 0, timing = 0;
+    bool effluent = false;
+    int erate = 0, emethod = 0;
+    // Pasture management
+    int rate = 0, dominant = 0, cover = 0;
+    bool irrigation = false;
+};
+
+// Dairy in Victoria, region 13, not irrigated.
+inline Answers dairyVictoria()
+{
+    Answers a;
+    a.farm = QStringLiteral("Glenrowan");
+    a.paddock = QStringLiteral("River flat");
+    a.enterprise = Enterprise::Dairy;
+    a.state = QStringLiteral("Victoria");
+    a.region = QStringLiteral("Central and North East");
+    a.regionNo = 13;
+    a.slope = 1;       // 2
+    a.shape = 2;       // 4
+    a.waterlogged = 0; // 1
+    a.feature = 1;     // 2
+    a.distance = 50;   // 4
+    a.soil = 1;        // 2, inverse 4
+    a.groundwater = 2; // 8
+    a.pbi = 1;         // 2, inverse 4
+    a.spt = 2;         // 4
+    a.prate = 1;       // 2
+    a.nrate = 2;       // 4
+    a.hotspot = 0;     // 1
+    a.timing = 3;      // 8
+    a.rate = 1;        // 2
+    a.dominant = 3;    // 8
+    a.cover = 60;      // 4
+    return a;
+}
+
+// Beef in Western Australia, region 28 (surplus water 1), irrigated, effluent applied.
+inline Answers beefWesternAustralia()
+{
+    Answers a;
+    a.farm = QStringLiteral("Kojonup Downs");
+    a.paddock = QStringLiteral("North 40");
+    a.enterprise = Enterprise::Beef;
+    a.state = QStringLiteral("Western Australia");
+    a.region = QStringLiteral("Great Southern");
+    a.regionNo = 28;
+    a.slope = 3;       // 8
+    a.shape = 3;       // 8
+    a.waterlogged = 1; // 2
+    a.feature = 2;     // 4
+    a.distance = 10;   // 8
+    a.soil = 2;        // 4, inverse 2
+    a.groundwater = 0; // 1
+    a.pbi = 3;         // 8, inverse 1
+    a.spt = 3;         // 8
+    a.prate = 3;       // 8
+    a.nrate = 1;       // 2
+    a.hotspot = 3;     // 8
+    a.timing = 2;      // 0
+    a.effluent = true;
+    a.erate = 2;       // 4
+    a.emethod = 1;     // 2
+    a.rate = 3;        // 8
+    a.dominant = 1;    // 2
+    a.cover = 90;      // 1
+    a.irrigation = true;
+    return a;
+}
+
+// Sheep in Queensland, region 3 (surplus water 8), irrigated.
+inline Answers sheepQueensland()
+{
+    Answers a;
+    a.farm = QStringLiteral("Babinda");
+    a.paddock = QStringLiteral("Creek");
+    a.enterprise = Enterprise::Sheep;
+    a.state = QStringLiteral("Queensland");
+    a.region = QStringLiteral("Wet Tropical Coast");
+    a.regionNo = 3;
+    a.slope = 0;       // 1
+    a.shape = 0;       // 1
+    a.waterlogged = 3; // 8
+    a.feature = 0;     // 1
+    a.distance = 301;  // 1
+    a.soil = 3;        // 8, inverse 1
+    a.groundwater = 1; // 2
+    a.pbi = 0;         // 1, inverse 8
+    a.spt = 0;         // 1
+    a.prate = 0;       // 1
+    a.nrate = 3;       // 8
+    a.hotspot = 1;     // 2
+    a.timing = 0;      // 1
+    a.rate = 2;        // 4
+    a.dominant = 2;    // 4
+    a.cover = 30;      // 8
+    a.irrigation = true;
+    return a;
+}
+
+// Every answer at its highest code; with irrigation in region 13 (surplus water 4) the surplus water
+// score is 8 too.
+inline Answers everythingAtEight()
+{
+    Answers a = dairyVictoria();
+    a.slope = a.shape = a.waterlogged = a.feature = a.soil = 3;
+    a.distance = 0;
+    a.groundwater = 2;
+    a.pbi = 3;
+    a.spt = a.prate = a.nrate = a.hotspot = a.timing = 3;
+    a.effluent = true;
+    a.erate = a.emethod = 3;
+    a.rate = a.dominant = 3;
+    a.cover = 0;
+    a.irrigation = true;
+    return a;
+}
+
+// Replaces the region's row in each coefficient table with round numbers: every weight 1, both
+// multipliers 0.1 (0.125 for P runoff), and in n_gaseous every weight 0.1. A score is then a tenth
+// (an eighth) of the plain sum of the codes it reads.
+inline void useRoundCoefficients(const QString& store, int regionNo)
+{
+    const struct
+    {
+        const char* table;
+        int columns;
+        const char* multiplier;
+    } tables[] = {{"n_runoff", 19, "0.1"},    {"n_subsurface", 12, "0.1"}, {"n_drainage", 12, "0.1"},
+                  {"p_runoff", 21, "0.125"},  {"p_subsurface", 14, "0.1"}, {"p_drainage", 14, "0.1"}};
+    QString sqlText;
+    for (const auto& t : tables) {
+        QStringList values{QString::number(regionNo), QStringLiteral("'round'"), QLatin1String(t.multiplier),
+                           QLatin1String(t.multiplier)};
+        while (values.size() < t.columns)
+            values << QStringLiteral("1");
+        sqlText += QStringLiteral("DELETE FROM %1 WHERE ID=%2; INSERT INTO %1 VALUES (%3);")
+                       .arg(QLatin1String(t.table))
+                       .arg(regionNo)
+                       .arg(values.join(QLatin1Char(',')));
+    }
+    sqlText += QStringLiteral("DELETE FROM n_gaseous WHERE ID=%1; INSERT INTO n_gaseous VALUES "
+                              "(%1,'round',0.1,0.1,0.1,0.1,0.1,0.1);")
+                   .arg(regionNo);
+    execSql(store, sqlText);
+}
+
+inline WizardState& state()
+{
+    return Screens::instance().state();
+}
+
+inline frmReport* report()
+{
+    return static_cast<frmReport*>(screenWidget(QStringLiteral("frmReport")));
+}
+
+// A stand-in for a window the report reads but this branch does not have yet.
+inline QWidget* stubWindow(const QString& name, const std::function<void(QWidget*)>& fill)
+{
+    auto* window = new QWidget;
+    window->setObjectName(name);
+    fill(window);
+    return window;
+}
+
+inline ScreenId mapOf(const QString& stateName)
+{
+    static const QHash<QString, ScreenId> maps{{QStringLiteral("Western Australia"), ScreenId::frmWA},
+                                              {QStringLiteral("Victoria"), ScreenId::frmVIC},
+                                              {QStringLiteral("Tasmania"), ScreenId::frmTAS},
+                                              {QStringLiteral("South Australia"), ScreenId::frmSA},
+                                              {QStringLiteral("Queensland"), ScreenId::frmQLD},
+                                              {QStringLiteral("New South Wales"), ScreenId::frmNSW}};
+    return maps.value(stateName);
+}
+
+// The region picked on the state's map and the irrigation answer of Pasture management, as the
+// report reads them from those windows.
+inline void provideMapAndPasture(const Answers& a)
+{
+    const QString region = a.region;
+    const QString number = QString::number(a.regionNo);
+    Screens::instance().setFactory(mapOf(a.state), [region, number] {
+        return stubWindow(QStringLiteral("map"), [&](QWidget* w) {
+            (new QLabel(region, w))->setObjectName(QStringLiteral("lblstatus"));
+            (new QLabel(number, w))->setObjectName(QStringLiteral("lblscore"));
+        });
+    });
+    const bool irrigated = a.irrigation;
+    Screens::instance().setFactory(ScreenId::frmdaily, [irrigated] {
+        return stubWindow(QStringLiteral("frmdaily"), [&](QWidget* w) {
+            auto* yes = new QRadioButton(w);
+            yes->setObjectName(QStringLiteral("optyes"));
+            yes->setChecked(irrigated);
+        });
+    });
+}
+
+inline void writeCodes(const Answers& a)
+{
+    using codes::ChoiceList;
+    using codes::codeAt;
+    WizardState& s = state();
+    s.land.slope = codeAt(ChoiceList::Slope, a.slope);
+    s.land.shape = codeAt(ChoiceList::Shape, a.shape);
+    s.land.waterlogged = codeAt(ChoiceList::Waterlogged, a.waterlogged);
+    s.land.feature = codeAt(ChoiceList::RunoffFeatures, a.feature);
+    s.land.distance = codes::distanceCode(a.distance);
+    s.land.soil = codeAt(ChoiceList::SoilProfile, a.soil);
+    s.land.groundwater = codeAt(ChoiceList::GroundWater, a.groundwater);
+    s.land.pbi = codeAt(ChoiceList::PFixation, a.pbi);
+    NutrientCodes& n = a.enterprise == Enterprise::Dairy ? s.dairy : s.beefSheep;
+    n.spt = codeAt(ChoiceList::SoilPColwell, a.spt);
+    n.prate = codeAt(ChoiceList::PRateDairy, a.prate);
+    n.nrate = codeAt(ChoiceList::NRate, a.nrate);
+    n.hotspot = codeAt(ChoiceList::Hotspot, a.hotspot);
+    n.timing = codeAt(ChoiceList::FertiliserTiming, a.timing);
+    n.effluentrate = a.effluent ? codeAt(ChoiceList::EffluentRate, a.erate) : qint16(0);
+    n.effluenttiming = a.effluent ? codeAt(ChoiceList::EffluentTiming, a.emethod) : qint16(0);
+    // The other enterprise's screen holds answers of its own, which the report must not read.
+    NutrientCodes& other = a.enterprise == Enterprise::Dairy ? s.beefSheep : s.dairy;
+    other = NutrientCodes{};
+    other.spt = other.prate = other.nrate = other.hotspot = other.timing = 8;
+    s.pasture.rate = codeAt(ChoiceList::StockingRate, a.rate);
+    s.pasture.dominant = codeAt(ChoiceList::PastureType, a.dominant);
+    s.pasture.cover = codes::coverCode(a.cover);
+}
+
+inline void fillFarmInformation(const Answers& a)
+{
+    auto* info = Screens::instance().get<frmInfo>(ScreenId::frmInfo);
+    info->txtfarm->setText(a.farm);
+    info->txtPaddock->setText(a.paddock);
+    QRadioButton* option = a.enterprise == Enterprise::Beef    ? info->optbeef
+                           : a.enterprise == Enterprise::Sheep ? info->optsheep
+                                                               : info->optdairy;
+    option->setChecked(true);
+    info->lblstatus->setText(a.state);
+}
+
+// From the title screen to the report: "Start", the answers, "Go to Report".
+inline void openReport(const Answers& a)
+{
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("frmtitle"), QStringLiteral("cmdstart")), Qt::LeftButton);
+    fillFarmInformation(a);
+    provideMapAndPasture(a);
+    writeCodes(a);
+    Screens::instance().hide(ScreenId::frmInfo);
+    Screens::instance().show(ScreenId::frmReport);
+}
+
+// Back on Pasture management, then "Go to Report" again.
+inline void reopenReport()
+{
+    Screens::instance().hide(ScreenId::frmdaily);
+    Screens::instance().show(ScreenId::frmReport);
+}
+
+} // namespace reportwizard
+
+Q_DECLARE_METATYPE(reportwizard::Answers)
