@@ -39,6 +39,7 @@ CLIENT_W, CLIENT_H = 792, 546
 AUSTRALIA_SIZE = (360, 320)
 FIT_WEIGHTS = {'iou': 2.0, 'lost': 1.0, 'coast': 3.0, 'anchor': 1.0}
 ANCHOR_MARGIN = 3.0
+MEANDER_AMPLITUDE = 2.5
 LABEL_TOP_LIMIT = 52          # keep town labels clear of the screen heading
 LABEL_PT = 9                  # town labels are 8-9 pt; place them for the larger size
 PX_PER_PT = 96 / 72
@@ -86,8 +87,8 @@ SCREENS = {
         'nonpasture': ((280, 82, 268, 376), [
             (114.61, -28.78), (121.47, -30.75), (119.33, -31.23), (113.66, -24.88), (118.50, -26.60),
             (121.78, -32.20), (123.80, -31.00), (117.50, -29.50), (116.00, -29.00), (119.80, -32.50)]),
-        'towns': [('Perth', 115.86, -31.95, True), ('Geraldton', 114.61, -28.78, False),
-                  ('Pemberton', 116.03, -34.44, False), ('Albany', 117.88, -35.02, False)],
+        'towns': [('Perth', 115.86, -31.95, True, 29), ('Geraldton', 114.61, -28.78, False, None),
+                  ('Pemberton', 116.03, -34.44, False, 26), ('Albany', 117.88, -35.02, False, 27)],
     },
     'SA': {
         'heading': 'South Australia',
@@ -106,8 +107,8 @@ SCREENS = {
         'nonpasture': ((192, 96, 361, 332), [
             (138.00, -33.00), (140.75, -34.17), (140.90, -35.26), (137.60, -34.50), (135.80, -34.00),
             (136.00, -30.00), (131.00, -28.00), (139.50, -34.50), (139.00, -33.50), (140.20, -35.40)]),
-        'towns': [('Adelaide', 138.60, -34.93, True), ('Murray Bridge', 139.27, -35.12, False),
-                  ('Mt. Gambier', 140.78, -37.83, False), ('Kangaroo Is.', 137.25, -35.80, False)],
+        'towns': [('Adelaide', 138.60, -34.93, True, 24), ('Murray Bridge', 139.27, -35.12, False, 23),
+                  ('Mt. Gambier', 140.78, -37.83, False, 22), ('Kangaroo Is.', 137.25, -35.80, False, 25)],
     },
     'TAS': {
         'heading': 'Tasmania',
@@ -132,9 +133,9 @@ SCREENS = {
         'nonpasture': ((280, 256, 138, 232), [
             (145.56, -42.08), (145.33, -42.15), (145.34, -41.88), (146.17, -42.10), (146.00, -43.00),
             (145.90, -43.30), (145.21, -41.50), (146.50, -41.90), (145.95, -41.68), (146.40, -42.70)]),
-        'towns': [('Smithton', 145.12, -40.84, False), ('Burnie', 145.91, -41.05, False),
-                  ('Launceston', 147.14, -41.44, False), ('Hamilton', 146.83, -42.55, False),
-                  ('Hobart', 147.33, -42.88, True)],
+        'towns': [('Smithton', 145.12, -40.84, False, 18), ('Burnie', 145.91, -41.05, False, 20),
+                  ('Launceston', 147.14, -41.44, False, 17), ('Hamilton', 146.83, -42.55, False, 19),
+                  ('Hobart', 147.33, -42.88, True, None)],
     },
     'NSW': {
         'heading': 'New South Wales',
@@ -165,8 +166,8 @@ SCREENS = {
         'nonpasture': ((160, 144, 270, 229), [
             (141.47, -31.95), (145.94, -30.09), (143.38, -31.56), (142.01, -29.43), (145.84, -31.50),
             (144.30, -32.90), (141.90, -34.10), (146.86, -29.96), (142.42, -32.39), (142.57, -33.38)]),
-        'towns': [('Coffs Harbour', 153.11, -30.30, False), ('Newcastle', 151.78, -32.93, False),
-                  ('Sydney', 151.21, -33.87, True), ('Bega', 149.84, -36.67, False)],
+        'towns': [('Coffs Harbour', 153.11, -30.30, False, 7), ('Newcastle', 151.78, -32.93, False, 7),
+                  ('Sydney', 151.21, -33.87, True, None), ('Bega', 149.84, -36.67, False, 9)],
     },
     'VIC': {
         'heading': 'Victoria',
@@ -225,9 +226,9 @@ SCREENS = {
             (141.87, -12.63), (143.20, -13.95), (141.08, -17.67), (143.55, -18.29), (139.49, -20.73),
             (144.20, -20.85), (143.04, -22.39), (144.25, -23.44), (146.24, -26.40), (145.68, -28.07),
             (145.29, -23.55), (146.26, -24.88), (148.00, -26.00), (144.50, -15.50)]),
-        'towns': [('Cairns', 145.77, -16.92, False), ('Townsville', 146.82, -19.26, False),
-                  ('Mackay', 149.19, -21.14, False), ('Rockhampton', 150.51, -23.38, False),
-                  ('Brisbane', 153.03, -27.47, True)],
+        'towns': [('Cairns', 145.77, -16.92, False, 3), ('Townsville', 146.82, -19.26, False, 4),
+                  ('Mackay', 149.19, -21.14, False, 4), ('Rockhampton', 150.51, -23.38, False, 4),
+                  ('Brisbane', 153.03, -27.47, True, 1)],
     },
 }
 SCREEN_ORDER = ['WA', 'SA', 'TAS', 'NSW', 'VIC', 'QLD']
@@ -611,35 +612,71 @@ def fit_projection(outline, coast, pics, anchors):
     return projection(params)
 
 
-def voronoi_domains(seeds_a, seeds_b, envelope):
-    """The part of the plane nearer to seeds_a than to seeds_b."""
+def voronoi_domain(seeds_a, seeds_b, envelope):
+    """The part of envelope nearer to seeds_a than to seeds_b."""
     points = seeds_a + seeds_b
     cells = voronoi_diagram(MultiPoint(points), envelope=envelope)
-    mine = []
     owner_a = set(seeds_a)
-    for cell in cells.geoms:
-        for pt in points:
-            if pt in owner_a and cell.contains(Point(pt)):
-                mine.append(cell)
-                break
-    return unary_union(mine)
+    mine = [cell for cell in cells.geoms for pt in points if pt in owner_a and cell.contains(Point(pt))]
+    return unary_union(mine).intersection(envelope)
+
+
+def densify(geom, step):
+    def ring(coords):
+        out = []
+        for (x0, y0), (x1, y1) in zip(coords, coords[1:]):
+            n = max(1, int(math.ceil(math.hypot(x1 - x0, y1 - y0) / step)))
+            out.extend((x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n) for k in range(n))
+        out.append(coords[-1])
+        return out
+    return MultiPolygon([Polygon(ring(list(p.exterior.coords)), [ring(list(r.coords)) for r in p.interiors])
+                         for p in polygons(geom)])
+
+
+def meander(x, y):
+    """A smooth, gentle displacement of the plane (one-to-one: its slope stays well below 1).
+    Applied to the borders between regions it turns straight bisectors into natural lines."""
+    a = MEANDER_AMPLITUDE
+    tau = 2 * math.pi
+    return (x + a * (0.6 * math.sin(tau * y / 37 + 1.3) + 0.4 * math.sin(tau * (x + y) / 23 + 0.4)),
+            y + a * (0.6 * math.sin(tau * x / 41 + 2.1) + 0.4 * math.sin(tau * (x - y) / 29 + 5.0)))
+
+
+def meandered(geom):
+    out = []
+    for p in polygons(densify(geom, 1.5)):
+        out.append(Polygon([meander(*xy) for xy in p.exterior.coords],
+                           [[meander(*xy) for xy in r.coords] for r in p.interiors]))
+    return clean(MultiPolygon(out))
 
 
 def partition(outline, pics):
-    """Every point of the outline goes to the nearest seed among the pictures whose rectangle
-    contains it."""
-    envelope = box(-2000, -2000, 3000, 3000)
-    cells = {}
-    for i, a in enumerate(pics):
-        cell = a.box
-        for j, b in enumerate(pics):
-            if i == j or not a.box.intersects(b.box) or a.box.intersection(b.box).area == 0:
-                continue
-            near_a = voronoi_domains(a.seeds, b.seeds, envelope)
-            cell = cell.intersection(a.box.difference(b.box).union(near_a))
-        cells[a.ident] = cell
+    """Every point of the outline goes to the region with the nearest seed among the regions
+    whose rectangles contain it; the borders between regions are then given a gentle meander.
+    A region drawn as several pictures is split among them along its rectangles' edges, which
+    lie on whole pixels, so no seam shows between its pictures."""
+    groups = []
     for pic in pics:
-        pic.shape = clean(outline.intersection(cells[pic.ident]))
+        if not groups or groups[-1][0].group != pic.group or pic.no is None:
+            groups.append([pic])
+        else:
+            groups[-1].append(pic)
+    areas = [unary_union([p.box for p in g]) for g in groups]
+    seeds = [[s for p in g for s in p.seeds] for g in groups]
+    x0, y0, x1, y1 = unary_union(areas).bounds
+    envelope = box(x0 - 40, y0 - 40, x1 + 40, y1 + 40)
+    for i, group in enumerate(groups):
+        cell = areas[i]
+        for j in range(len(groups)):
+            if i == j or areas[i].intersection(areas[j]).area == 0:
+                continue
+            near = meandered(voronoi_domain(seeds[i], seeds[j], envelope))
+            cell = cell.intersection(areas[i].difference(areas[j]).union(near))
+        region = clean(outline.intersection(cell))
+        taken = MultiPolygon()
+        for pic in reversed(group):
+            pic.shape = clean(region.intersection(pic.box).difference(taken))
+            taken = unary_union([taken, pic.box])
 
 
 def shared_length(a, b):
@@ -689,16 +726,22 @@ def tidy(outline, pics, min_island):
             break
 
 
+def colour_distance(c1, c2):
+    return math.dist([int(c1[i:i + 2], 16) for i in (1, 3, 5)], [int(c2[i:i + 2], 16) for i in (1, 3, 5)])
+
+
 def colour_regions(pics):
+    """A colour of its own for every region of the screen, as unlike its neighbours' as the
+    palette allows."""
     groups = sorted({p.group for p in pics if p.no is not None})
     colours = {}
     for g in groups:
         members = [p for p in pics if p.group == g]
-        used = set()
-        for q in pics:
-            if q.group in colours and any(shared_length(m.shape, q.shape) > 1.5 for m in members):
-                used.add(colours[q.group])
-        colours[g] = next(c for c in REGION_PALETTE if c not in used)
+        near = [colours[q.group] for q in pics
+                if q.group in colours and any(shared_length(m.shape, q.shape) > 1.5 for m in members)]
+        free = [c for c in REGION_PALETTE if c not in colours.values()]
+        colours[g] = max(free, key=lambda c: (min([colour_distance(c, n) for n in near] or [0]),
+                                              -REGION_PALETTE.index(c)))
     return colours
 
 
@@ -806,9 +849,10 @@ def make_screen(key, cfg, states):
 
     extras = defaultdict(list)
     towns_out, taken = [], []
-    for text, lon, lat, bold in cfg['towns']:
+    for text, lon, lat, bold, group in cfg['towns']:
         x, y = proj(lon, lat)
-        holder = min(pics, key=lambda p: p.shape.distance(Point(x, y)))
+        candidates = [p for p in pics if group is None or p.group == group]
+        holder = min(candidates, key=lambda p: p.shape.distance(Point(x, y)))
         x, y = nudge_inside(holder.shape, x, y, 2.2)
         extras[holder.ident].append(dot_svg(x, y, holder.rect[0], holder.rect[1]))
         placed = place_town_label(text, bold, x, y, pics, taken)
