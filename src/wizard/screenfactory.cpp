@@ -6,6 +6,7 @@
 #include "frmtitle.h"
 #include "report/frmReport.h"
 #include "screens.h"
+#include "statemap.h"
 
 void registerScreens(Screens& screens)
 {
@@ -14,4 +15,9 @@ void registerScreens(Screens& screens)
     screens.setFactory(ScreenId::frmInfo, [] { return new frmInfo; });
     screens.setFactory(ScreenId::frmsummary, [] { return new frmsummary; });
     screens.setFactory(ScreenId::frmReport, [] { return new frmReport; });
+    const std::pair<ScreenId, const char*> maps[] = {{ScreenId::frmWA, "WA"},   {ScreenId::frmSA, "SA"},
+                                                     {ScreenId::frmTAS, "TAS"}, {ScreenId::frmNSW, "NSW"},
+                                                     {ScreenId::frmVIC, "VIC"}, {ScreenId::frmQLD, "QLD"}};
+    for (const auto& [id, key] : maps)
+        screens.setFactory(id, [id = id, key = key] { return new StateMapScreen(id, QLatin1String(key)); });
 }
