@@ -214,14 +214,16 @@ void frmReport::buildTop()
         QLabel* frmReport::*captionMember;
         const char* boxName;
         QLabel* frmReport::*box;
-        int x, y;
-    } boxes[] = {{"Name", "Label1", &frmReport::Label1, "lblname", &frmReport::lblname, 1080, 960},
-                 {"Paddock/Area", "Label3", &frmReport::Label3, "lblpaddock", &frmReport::lblpaddock, 1080, 1560},
-                 {"Region", "Label5", &frmReport::Label5, "lblregion", &frmReport::lblregion, 6240, 960}};
+        int x, boxX, y;
+    } boxes[] = {{"Name", "Label1", &frmReport::Label1, "lblname", &frmReport::lblname, 1080, 2520, 960},
+                 {"Paddock/Area", "Label3", &frmReport::Label3, "lblpaddock", &frmReport::lblpaddock, 1080, 2520, 1560},
+                 {"Region", "Label5", &frmReport::Label5, "lblregion", &frmReport::lblregion, 6240, 7440, 960}};
     for (const auto& b : boxes) {
-        this->*b.captionMember =
-            captionAt(client(), b.captionName, QLatin1String(b.caption), QPoint(px(b.x), px(b.y)));
-        QLabel* box = newLabel(client(), b.boxName, QString(), twips(b.x + 1440, b.y, 3000, 375));
+        // The caption stands level with the text of its box.
+        QLabel* caption = newLabel(client(), b.captionName, QLatin1String(b.caption), twips(b.x, b.y, 1440, 375));
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        this->*b.captionMember = caption;
+        QLabel* box = newLabel(client(), b.boxName, QString(), twips(b.boxX, b.y, 3000, 375));
         makeBordered(box);
         box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         this->*b.box = box;
@@ -249,6 +251,7 @@ void frmReport::buildFrame()
                            Frame2, false);
     imgScore->setCursor(Qt::PointingHandCursor);
     connect(imgScore, &Picture::clicked, this, [this] { showIfAvailable(ScreenId::frmScoreHelp); });
+    imgScore->stackUnder(Label6);
     Label9 = newLabel(Frame2, "Label9", QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
                       twips(4800, 120, 4095, 375));
     Label9->setWordWrap(true);

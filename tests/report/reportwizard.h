@@ -7,7 +7,9 @@
 #include "report/frmReport.h"
 #include "testsupport.h"
 #include "wizard/frmInfo.h"
+#include "wizard/picture.h"
 #include "wizard/screens.h"
+#include "wizard/statemap.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -196,29 +198,9 @@ inline QWidget* stubWindow(const QString& name, const std::function<void(QWidget
     return window;
 }
 
-inline ScreenId mapOf(const QString& stateName)
+// Pasture management's irrigation answer, as the report reads it from that window.
+inline void providePasture(const Answers& a)
 {
-    static const QHash<QString, ScreenId> maps{{QStringLiteral("Western Australia"), ScreenId::frmWA},
-                                              {QStringLiteral("Victoria"), ScreenId::frmVIC},
-                                              {QStringLiteral("Tasmania"), ScreenId::frmTAS},
-                                              {QStringLiteral("South Australia"), ScreenId::frmSA},
-                                              {QStringLiteral("Queensland"), ScreenId::frmQLD},
-                                              {QStringLiteral("New South Wales"), ScreenId::frmNSW}};
-    return maps.value(stateName);
-}
-
-// The region picked on the state's map and the irrigation answer of Pasture management, as the
-// report reads them from those windows.
-inline void provideMapAndPasture(const Answers& a)
-{
-    const QString region = a.region;
-    const QString number = QString::number(a.regionNo);
-    Screens::instance().setFactory(mapOf(a.state), [region, number] {
-        return stubWindow(QStringLiteral("map"), [&](QWidget* w) {
-            (new QLabel(region, w))->setObjectName(QStringLiteral("lblstatus"));
-            (new QLabel(number, w))->setObjectName(QStringLiteral("lblscore"));
-        });
-    });
     const bool irrigated = a.irrigation;
     Screens::instance().setFactory(ScreenId::frmdaily, [irrigated] {
         return stubWindow(QStringLiteral("frmdaily"), [&](QWidget* w) {
@@ -259,27 +241,72 @@ inline void writeCodes(const Answers& a)
     s.pasture.cover = codes::coverCode(a.cover);
 }
 
-inline void fillFarmInformation(const Answers& a)
+// The picture under a click: the middle of the largest rectangle of its drawn shape.
+inline QPoint insideOf(const Picture* picture)
 {
-    auto* info = Screens::instance().get<frmInfo>(ScreenId::frmInfo);
-    info->txtfarm->setText(a.farm);
-    info->txtPaddock->setText(a.paddock);
+    QRect best;
+    for (const QRect& r : picture->mask()) {
+        if (r.width() * r.height() > best.width() * best.height())
+            best = r;
+    }
+    return best.center();
+}
+
+// Farm Information, the state picture and the region on the state's map.
+inline void answerFarmAndRegion(const Answers& a)
+{
+    Screens& screens = Screens::instance();
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("frmtitle"), QStringLiteral("cmdstart")), Qt::LeftButton);
+    auto* info = screens.get<frmInfo>(ScreenId::frmInfo);
+    QTest::keyClicks(info->txtfarm, a.farm);
+    QTest::keyClicks(info->txtPaddock, a.paddock);
     QRadioButton* option = a.enterprise == Enterprise::Beef    ? info->optbeef
                            : a.enterprise == Enterprise::Sheep ? info->optsheep
                                                                : info->optdairy;
-    option->setChecked(true);
-    info->lblstatus->setText(a.state);
+    option->click();
+    Picture* statePicture = nullptr;
+    for (Picture* picture : info->findChildren<Picture*>()) {
+        if (picture->toolTip() == a.state)
+            statePicture = picture;
+    }
+    QVERIFY2(statePicture, qPrintable(a.state));
+    clickThroughWindow(statePicture, insideOf(statePicture));
+    StateMapScreen* map = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* m = qobject_cast<StateMapScreen*>(window); m && m->isVisible())
+            map = m;
+    }
+    QVERIFY2(map, "no state map is shown");
+    for (const maps::Piece& region : map->layout().regions) {
+        if (region.regionNo == a.regionNo)
+            clickThroughWindow(map->client(), region.inside);
+    }
+    QCOMPARE(map->lblscore->text(), QString::number(a.regionNo));
+    QCOMPARE(map->lblstatus->text(), a.region);
+}
+
+// Land Features, the nutrient management screen of the enterprise and Pasture management, up to
+// "Go to Report".
+inline void answerQuestions(const Answers& a)
+{
+    Screens::instance().hide(ScreenId::frmlandchar);
+    providePasture(a);
+    writeCodes(a);
+}
+
+inline void goToReport()
+{
+    Screens::instance().show(ScreenId::frmReport);
 }
 
 // From the title screen to the report: "Start", the answers, "Go to Report".
 inline void openReport(const Answers& a)
 {
-    QTest::mouseClick(control<QPushButton>(QStringLiteral("frmtitle"), QStringLiteral("cmdstart")), Qt::LeftButton);
-    fillFarmInformation(a);
-    provideMapAndPasture(a);
-    writeCodes(a);
-    Screens::instance().hide(ScreenId::frmInfo);
-    Screens::instance().show(ScreenId::frmReport);
+    answerFarmAndRegion(a);
+    if (QTest::currentTestFailed())
+        return;
+    answerQuestions(a);
+    goToReport();
 }
 
 // Back on Pasture management, then "Go to Report" again.

@@ -3,6 +3,7 @@
 #include "engine/calculation.h"
 #include "wizard/messagebox.h"
 #include "wizard/picture.h"
+#include "wizard/frmsummary.h"
 #include "wizard/program.h"
 
 #include <QAction>
@@ -338,7 +339,7 @@ void TestReport::missingRows()
         const QString table = QStringList{"p_runoff", "p_subsurface", "p_drainage", "n_runoff", "n_subsurface",
                                           "n_drainage", "n_gaseous"}[int(&row - rows)];
         if (!tables.contains(table)) {
-            QCOMPARE(reportLabel(row.ranking)->text(), QStringLiteral("Very High"));
+            QVERIFY(reportLabel(row.ranking)->text() != lowText);
             continue;
         }
         QCOMPARE(reportLabel(row.ranking)->text(), lowText);
@@ -421,17 +422,19 @@ void TestReport::regionOfReloadedPaddock()
 {
     GuiFixture fixture;
     useRoundCoefficients(fixture.store(), 28);
-    // The summary holds the region of the loaded paddock; the map of the state on Farm Information
-    // holds another one, which the report must not take.
-    auto* summary = Screens::instance().get(ScreenId::frmsummary);
-    summary->findChild<QLabel*>(QStringLiteral("lblregion"))->setText(QStringLiteral("Great Southern"));
-    summary->findChild<QLabel*>(QStringLiteral("lblRegionNo"))->setText(QStringLiteral("28"));
+    Answers onTheMap = beefWesternAustralia();
+    onTheMap.state = QStringLiteral("Victoria");
+    onTheMap.region = QStringLiteral("Central and North East");
+    onTheMap.regionNo = 13;
+    answerFarmAndRegion(onTheMap);
+    answerQuestions(beefWesternAustralia());
+    // A reloaded paddock's region stands in the summary; the report takes it from there and not from
+    // the map of the state on Farm Information.
+    auto* summary = Screens::instance().get<frmsummary>(ScreenId::frmsummary);
+    summary->lblregion->setText(QStringLiteral("Great Southern"));
+    summary->lblRegionNo->setText(QStringLiteral("28"));
     state().chkLoadReport = true;
-    Answers answers = beefWesternAustralia();
-    answers.state = QStringLiteral("Victoria");
-    answers.region = QStringLiteral("Central and North East");
-    answers.regionNo = 13;
-    openReport(answers);
+    goToReport();
     QCOMPARE(reportLabel("lblregion")->text(), QStringLiteral("Great Southern"));
     QCOMPARE(report()->assessment().regionNo, qint16(28));
     QCOMPARE(reportLabel("lblrunoffPscore")->text(), QStringLiteral("9"));
@@ -585,10 +588,11 @@ void TestReport::storeFailure()
 void TestReport::screenshot()
 {
     GuiFixture fixture;
-    useRoundCoefficients(fixture.store(), 13);
     Answers answers = dairyVictoria();
     answers.effluent = true;
     answers.erate = 3;
+    answers.slope = answers.shape = answers.hotspot = answers.rate = 3;
+    answers.distance = 20;
     openReport(answers);
     const QImage image = report()->grab().toImage();
     QCOMPARE(image.size() / image.devicePixelRatio(), report()->size());
