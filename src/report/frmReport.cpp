@@ -112,13 +112,10 @@ QLabel* newLabel(QWidget* parent, const char* objectName, const QString& text, c
     return l;
 }
 
-// A label whose size follows its text, placed at a point.
-QLabel* captionAt(QWidget* parent, const char* objectName, const QString& text, QPoint at, bool bold = false)
+QLabel* boldLabel(QWidget* parent, const char* objectName, const QString& text, const QRect& geometry)
 {
-    QLabel* l = newLabel(parent, objectName, text, QRect(at, QSize()));
-    if (bold)
-        l->setFont(uiFont(8.25, true));
-    l->adjustSize();
+    QLabel* l = newLabel(parent, objectName, text, geometry);
+    l->setFont(uiFont(8.25, true));
     return l;
 }
 
@@ -193,6 +190,26 @@ void ReasonBox::paintEvent(QPaintEvent* event)
                      shown);
 }
 
+PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
+    : QGroupBox(title, parent)
+{
+}
+
+void PathwayFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QRect outline = rect().adjusted(0, metrics.height() / 2, -2, -2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(outline);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(outline.translated(1, 1));
+    const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 6, metrics.height());
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter, title());
+}
+
 frmReport::frmReport()
     : Screen(ScreenId::frmReport, windowSize)
 {
@@ -240,13 +257,14 @@ void frmReport::buildTop()
 
 void frmReport::buildFrame()
 {
-    Frame2 = new QGroupBox(QStringLiteral("Nutrient loss pathway"), client());
+    Frame2 = new PathwayFrame(QStringLiteral("Nutrient loss pathway"), client());
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(twips(1080, 2280, 9615, 5415));
 
-    Label10 = captionAt(Frame2, "Label10", QStringLiteral("Risk Ranking"), QPoint(px(2520), 0));
-    Label8 = captionAt(Frame2, "Label8", QStringLiteral("Score"), QPoint(px(3600), 0));
-    Label6 = captionAt(Frame2, "Label6", QStringLiteral("(Max of 8)"), QPoint(px(3600), px(240)));
+    // Headings sized to their texts; "(Max of 8)" reaches under the help image.
+    Label10 = newLabel(Frame2, "Label10", QStringLiteral("Risk Ranking"), twips(2520, 0, 1065, 255));
+    Label8 = newLabel(Frame2, "Label8", QStringLiteral("Score"), twips(3600, 0, 675, 255));
+    Label6 = newLabel(Frame2, "Label6", QStringLiteral("(Max of 8)"), twips(3600, 240, 900, 255));
     imgScore = new Picture(QStringLiteral("imgScore"), QStringLiteral(":/art/score.svg"), twips(4320, 120, 465, 375),
                            Frame2, false);
     imgScore->setCursor(Qt::PointingHandCursor);
@@ -255,8 +273,8 @@ void frmReport::buildFrame()
     Label9 = newLabel(Frame2, "Label9", QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
                       twips(4800, 120, 4095, 375));
     Label9->setWordWrap(true);
-    Label2 = captionAt(Frame2, "Label2", QStringLiteral("Phosphorus"), QPoint(px(120), px(360)), true);
-    Label4 = captionAt(Frame2, "Label4", QStringLiteral("Nitrogen"), QPoint(px(120), px(2760)), true);
+    Label2 = boldLabel(Frame2, "Label2", QStringLiteral("Phosphorus"), twips(120, 360, 2400, 255));
+    Label4 = boldLabel(Frame2, "Label4", QStringLiteral("Nitrogen"), twips(120, 2760, 2400, 255));
     Line1 = new QFrame(Frame2);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);

@@ -4,11 +4,11 @@
 #include "engine/calculation.h"
 #include "wizard/screen.h"
 
+#include <QGroupBox>
 #include <QLabel>
 
 class QAction;
 class QFrame;
-class QGroupBox;
 class QMenu;
 class QPushButton;
 class Picture;
@@ -38,6 +38,18 @@ class ReasonBox : public QLabel
     Q_OBJECT
 public:
     explicit ReasonBox(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The frame around the pathway rows: an etched outline broken by its caption, drawn with plain lines
+// (the style's own group box frame stretches a picture over the whole area, a costly step at this size).
+class PathwayFrame : public QGroupBox
+{
+    Q_OBJECT
+public:
+    PathwayFrame(const QString& title, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

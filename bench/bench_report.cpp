@@ -1,0 +1,238 @@
+// "Go to Report" up to the painted report, beside two floors measured in the same run: the engine's
+// calculation alone, and a bare window of the report's size holding as many labels, shown and painted.
+#include "engine/calculation.h"
+#include "engine/codes.h"
+#include "store/paddockstore.h"
+#include "wizard/frmInfo.h"
+#include "wizard/messagebox.h"
+#include "wizard/screens.h"
+#include "wizard/startup.h"
+#include "wizard/statemap.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+#include <algorithm>
+#include <vector>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+QString storePath;
+QSize reportSize;
+int reportLabels = 0;
+
+void makeStore(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    for (const char* name : {"/schema.sql", "/coefficients.sql"}) {
+        QFile file(QStringLiteral(QUORLAN_DATA_DIR) + QLatin1String(name));
+        file.open(QIODevice::ReadOnly);
+        sqlite3_exec(db, ("BEGIN;" + file.readAll().toStdString() + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A dairy paddock in West Gippsland (region 16) with every answer given.
+void answerEveryQuestion()
+{
+    Screens& screens = Screens::instance();
+    screens.hide(ScreenId::frmtitle);
+    auto* info = screens.get<frmInfo>(ScreenId::frmInfo);
+    info->txtfarm->setText(QStringLiteral("Glenrock"));
+    info->txtPaddock->setText(QStringLiteral("River flat"));
+    info->optdairy->setChecked(true);
+    info->lblstatus->setText(QStringLiteral("Victoria"));
+    auto* vic = screens.get<StateMapScreen>(ScreenId::frmVIC);
+    vic->lblstatus->setText(QStringLiteral("West Gippsland"));
+    vic->lblscore->setText(QStringLiteral("16"));
+    WizardState& s = screens.state();
+    s.land = LandCodes{4, 2, 2, 4, 4, 2, 8, 4, true};
+    s.dairy = NutrientCodes{4, 2, 4, 2, 8, 2, 4, true, true};
+    s.pasture = PastureCodes{8, 4, 2, true};
+    screens.get(ScreenId::frmdaily);
+    screens.hide(ScreenId::frmInfo);
+}
+
+PaddockAssessment sameAssessment()
+{
+    PaddockAssessment a;
+    a.regionNo = 16;
+    a.slope = 4, a.shape = 2, a.waterlogged = 2, a.feature = 4, a.distance = 4, a.soil = 2, a.groundwater = 8;
+    a.pbi = 4, a.spt = 4, a.prate = 2, a.nrate = 4, a.hotspot = 2, a.timing = 8, a.effluentrate = 2;
+    a.effluenttiming = 4, a.rate = 8, a.dominant = 4, a.cover = 2;
+    return a;
+}
+
+// The move of "Go to Report" once Pasture management's answers have passed their test.
+void goToReport()
+{
+    Screens::instance().hide(ScreenId::frmdaily);
+    Screens::instance().show(ScreenId::frmReport);
+}
+
+// Back on Pasture management, the report discarded.
+void backToPasture()
+{
+    Screens::instance().unload(ScreenId::frmReport);
+    Screens::instance().show(ScreenId::frmdaily);
+    settle();
+}
+
+// Wall time and the process's CPU time of one measured step. On a shared machine the wall time of a
+// step swings with the other work running, so the ratio is taken on CPU time (all of the program's
+// threads, Qt's helper threads included).
+struct Span
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+class Stopwatch
+{
+public:
+    Stopwatch() : m_wall(now(CLOCK_MONOTONIC)), m_cpu(now(CLOCK_PROCESS_CPUTIME_ID)) {}
+    Span elapsed() const { return {now(CLOCK_MONOTONIC) - m_wall, now(CLOCK_PROCESS_CPUTIME_ID) - m_cpu}; }
+
+private:
+    static double now(clockid_t clock)
+    {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    double m_wall;
+    double m_cpu;
+};
+
+// One "Go to Report" up to the painted report; the way back to Pasture management is not timed.
+Span timeReport()
+{
+    const Stopwatch watch;
+    goToReport();
+    QPixmap painted = Screens::instance().get(ScreenId::frmReport)->grab();
+    benchmark::DoNotOptimize(painted);
+    const Span span = watch.elapsed();
+    backToPasture();
+    return span;
+}
+
+Span timeEngine()
+{
+    const Stopwatch watch;
+    PaddockAssessment a = sameAssessment();
+    PathwayResults results = calculateReport(a, storePath, {});
+    benchmark::DoNotOptimize(results);
+    return watch.elapsed();
+}
+
+// A bare window of the report's size with as many labels, shown and painted; its destruction is not
+// timed.
+Span timeBareWindow()
+{
+    const Stopwatch watch;
+    auto window = std::make_unique<QWidget>();
+    window->setFixedSize(reportSize);
+    for (int i = 0; i < reportLabels; ++i) {
+        auto* label = new QLabel(QStringLiteral("Label %1").arg(i), window.get());
+        label->setGeometry((i % 6) * 130, (i / 6) * 26, 120, 24);
+    }
+    window->show();
+    QPixmap painted = window->grab();
+    benchmark::DoNotOptimize(painted);
+    const Span span = watch.elapsed();
+    window.reset();
+    settle();
+    return span;
+}
+
+void GoToReportPainted(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(timeReport().wall);
+}
+BENCHMARK(GoToReportPainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void EngineAlone(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(timeEngine().wall);
+}
+BENCHMARK(EngineAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BareWindowPainted(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(timeBareWindow().wall);
+}
+BENCHMARK(BareWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+struct Samples
+{
+    std::vector<double> wall, cpu;
+    void add(Span span)
+    {
+        wall.push_back(span.wall);
+        cpu.push_back(span.cpu);
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    storePath = QDir(dir.path()).filePath(QStringLiteral("tvok.mdb"));
+    makeStore(storePath);
+    store::setApplicationFolder(dir.path());
+    MessageBox::setTestMode(true);
+    startQuorlan();
+    answerEveryQuestion();
+    goToReport();
+    const QWidget* shown = Screens::instance().get(ScreenId::frmReport);
+    reportSize = shown->size();
+    reportLabels = int(shown->findChildren<QLabel*>().size());
+    backToPasture();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // The ratio comes from rounds that take the three measurements one after the other, so that a
+    // busy machine weighs on all three alike; medians keep a stray slow round out.
+    Samples report, engine, bare;
+    for (int round = 0; round < 300; ++round) {
+        report.add(timeReport());
+        engine.add(timeEngine());
+        bare.add(timeBareWindow());
+    }
+    for (const auto& [name, samples] : {std::pair{"wall", &Samples::wall}, std::pair{"cpu", &Samples::cpu}}) {
+        const double r = median(report.*samples), e = median(engine.*samples), b = median(bare.*samples);
+        std::printf("%s: report %.3f ms, engine %.3f ms, bare window %.3f ms; report / (bare window + engine) "
+                    "%.2f\n",
+                    name, r * 1e3, e * 1e3, b * 1e3, r / (b + e));
+    }
+    std::printf("target on cpu time: report <= 1.50 x (bare window + engine); %d labels, %dx%d\n", reportLabels,
+                reportSize.width(), reportSize.height());
+    benchmark::Shutdown();
+    return 0;
+}
