@@ -131,7 +131,8 @@ def check_group(title, pictures, fails, square=0):
 def check_australia(layout, fails):
     aus = layout['australia']
     fails.check(aus['size'] == [360, 320], 'australia: size %s' % aus['size'])
-    fails.check([s['key'] for s in aus['states']] == STATE_KEYS, 'australia: states %s' % [s['key'] for s in aus['states']])
+    keys = [s['key'] for s in aus['states']]
+    fails.check(keys == STATE_KEYS, 'australia: states %s' % keys)
     pictures = []
     for state in aus['states']:
         l, t, w, h = state['rect']
@@ -207,11 +208,21 @@ def preview(layout, folder):
         parts.append(nested(screen['nonpasture']))
         parts += [nested(r) for r in screen['regions']]
         for town in screen['towns']:
-            parts.append('<text x="%d" y="%.1f" font-family="Liberation Sans" font-size="10.67" %s fill="#000">%s</text>'
-                         % (town['x'] + 1, town['y'] + 10.5, 'font-weight="bold"' if town['bold'] else '',
+            parts.append('<text x="%d" y="%.1f" font-family="Liberation Sans" font-size="10.67" %s fill="#000">'
+                         '%s</text>' % (town['x'] + 1, town['y'] + 10.5, 'font-weight="bold"' if town['bold'] else '',
                             town['text']))
         render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
                % (CLIENT_W, CLIENT_H, ''.join(parts)), os.path.join(folder, key + '.png'))
+        # the same with every picture's rectangle and inside point, to judge the fit
+        for entry in screen['regions'] + [screen['nonpasture']]:
+            l, t, w, h = entry['rect']
+            name = os.path.basename(entry['file'])[:-4]
+            parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="#d00000" stroke-width="0.6" '
+                         'stroke-dasharray="3 2"/><text x="%d" y="%d" font-family="Liberation Sans" font-size="7" '
+                         'fill="#d00000">%s</text><circle cx="%d" cy="%d" r="1.5" fill="#d00000"/>'
+                         % (l, t, w, h, l + 2, t + 8, name, entry['inside'][0], entry['inside'][1]))
+        render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
+               % (CLIENT_W, CLIENT_H, ''.join(parts)), os.path.join(folder, key + '-rectangles.png'))
 
 
 def main():
