@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QPagedPaintDevice>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
@@ -215,10 +215,34 @@ void drawLaidOut(QPainter& painter, const QTextLayout& layout, const Control& co
 
 struct Renderer::Cached
 {
+    // Laid-out texts of the fixed labels, built once.
     QHash<const Control*, QTextLayout*> layouts;
+    // Laid-out values of the text boxes. Most answers come from short lists and repeat from page to
+    // page; the cache is emptied when it reaches its limit, so it stays small however many pages.
+    QHash<QPair<const Control*, QString>, QTextLayout*> values;
+    static constexpr qsizetype valueLimit = 256;
     QPen linePen{QBrush(Qt::black), qreal(lineThickness), Qt::SolidLine, Qt::FlatCap};
 
-    ~Cached() { qDeleteAll(layouts); }
+    ~Cached()
+    {
+        qDeleteAll(layouts);
+        qDeleteAll(values);
+    }
+
+    const QTextLayout& value(const Control& control, const QString& text)
+    {
+        const QPair<const Control*, QString> key(&control, text);
+        if (QTextLayout* found = values.value(key))
+            return *found;
+        if (values.size() >= valueLimit) {
+            qDeleteAll(values);
+            values.clear();
+        }
+        auto* layout = new QTextLayout(text);
+        layOut(*layout, control);
+        values.insert(key, layout);
+        return *layout;
+    }
 };
 
 const Band& detailBand()
@@ -308,9 +332,7 @@ void Renderer::paintBand(QPainter& painter, const Band& band, QPointF origin, co
         const QString text = controlText(control, row, pageNumber, pageCount);
         if (text.isEmpty())
             continue;
-        QTextLayout layout(text);
-        layOut(layout, control);
-        drawLaidOut(painter, layout, control, origin);
+        drawLaidOut(painter, m_cache->value(control, text), control, origin);
     }
 }
 

@@ -67,8 +67,9 @@ QString columnText(const QVariant& value);
 // The footer's "Date : " line: the long date format of the user's locale.
 QString dateText(QDate date);
 
-// Paints pages of the report. Layouts of the fixed labels are built once and reused on every page;
-// nothing is kept per page, so memory does not grow with the number of pages.
+// Paints pages of the report. Layouts of the fixed labels are built once and reused on every page,
+// and a small bounded cache keeps the layouts of recurring values; nothing is kept per page, so
+// memory does not grow with the number of pages.
 class Renderer
 {
 public:
@@ -89,10 +90,9 @@ public:
 
 private:
     struct Cached;
-    void paintBand(QPainter& painter, const Band& band, QPointF origin, const store::PaddockRecord* row,
-                   int pageNumber, int pageCount) const;
-    QString controlText(const Control& control, const store::PaddockRecord* row, int pageNumber,
-                        int pageCount) const;
+    void paintBand(QPainter& painter, const Band& band, QPointF origin, const store::PaddockRecord* row, int pageNumber,
+                   int pageCount) const;
+    QString controlText(const Control& control, const store::PaddockRecord* row, int pageNumber, int pageCount) const;
 
     QDate m_date;
     std::unique_ptr<Cached> m_cache;

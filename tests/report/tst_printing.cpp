@@ -32,11 +32,19 @@ PaddockRecord paddockRow(const QString& farm, const QString& paddock, const QStr
                          const QStringList& rankings, const QStringList& reasons, double surplus)
 {
     PaddockRecord row;
-    const QString values[] = {
-        farm, paddock, enterprise, QStringLiteral("Victoria"), QStringLiteral("South West"),
-        QStringLiteral("Gentle  1 - 5 %"), QStringLiteral("Uniform"), QStringLiteral("1 - 10%"),
-        QStringLiteral("No features present"), QStringLiteral("300+"),
-        QStringLiteral("Moderate infiltration but poor drainage"), QStringLiteral("< 1.5 m"), QStringLiteral("35 - 140")};
+    const QString values[] = {farm,
+                              paddock,
+                              enterprise,
+                              QStringLiteral("Victoria"),
+                              QStringLiteral("South West"),
+                              QStringLiteral("Gentle  1 - 5 %"),
+                              QStringLiteral("Uniform"),
+                              QStringLiteral("1 - 10%"),
+                              QStringLiteral("No features present"),
+                              QStringLiteral("300+"),
+                              QStringLiteral("Moderate infiltration but poor drainage"),
+                              QStringLiteral("< 1.5 m"),
+                              QStringLiteral("35 - 140")};
     for (int i = 0; i < 13; ++i)
         row[std::size_t(store::colName + i)] = values[i];
     row[store::colRainfall] = surplus;
@@ -78,8 +86,8 @@ void insertRow(const QString& storePath, const PaddockRecord& row)
         else
             values << value.toString();
     }
-    execSql(storePath, QStringLiteral("INSERT INTO farmInfo (%1) VALUES (%2);").arg(names.join(QLatin1Char(',')),
-                                                                                       values.join(QLatin1Char(','))));
+    execSql(storePath, QStringLiteral("INSERT INTO farmInfo (%1) VALUES (%2);")
+                           .arg(names.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
 }
 
 // Three saved paddocks of two farms, in the order they were saved.
@@ -92,8 +100,13 @@ QList<PaddockRecord> threePaddocks()
     return {
         paddockRow(QStringLiteral("Banksia Downs"), QStringLiteral("Creek Flat"), QStringLiteral("Dairy"),
                    {high, veryHigh, low, medium, low, low, high},
-                   {QStringLiteral("Fertiliser timing,Hotspots,"), QStringLiteral("P rate,Stocking rate,"), {}, {}, {},
-                    {}, QStringLiteral("N rate,")},
+                   {QStringLiteral("Fertiliser timing,Hotspots,"),
+                    QStringLiteral("P rate,Stocking rate,"),
+                    {},
+                    {},
+                    {},
+                    {},
+                    QStringLiteral("N rate,")},
                    4),
         paddockRow(QStringLiteral("Wattle Hill"), QStringLiteral("Top Paddock"), QStringLiteral("Sheep"),
                    {low, low, low, veryHigh, low, low, low}, {{}, {}, {}, longReasons, {}, {}, {}}, 2),
@@ -115,18 +128,17 @@ QByteArray run(const QString& program, const QStringList& arguments)
 int pdfPageCount(const QString& pdf)
 {
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(info);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption).match(info);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 // The text of each page, laid out as printed (one text line per printed line).
 QStringList pdfPages(const QString& pdf)
 {
-    QStringList pages = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf,
-                                                                            QStringLiteral("-")}))
-                            .split(QLatin1Char('\f'));
+    QStringList pages =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}))
+            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -153,10 +165,9 @@ struct Word
 // Every word of one page with its position in points, from pdftotext's bounding boxes.
 QList<Word> pdfWords(const QString& pdf, int page)
 {
-    const QString html = QString::fromUtf8(run(QStringLiteral("pdftotext"),
-                                               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                QStringLiteral("-l"), QString::number(page), pdf,
-                                                QStringLiteral("-")}));
+    const QString html = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")}));
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
     QList<Word> words;
