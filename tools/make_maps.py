@@ -218,10 +218,10 @@ SCREENS = {
             (142.16, -34.19), (142.32, -35.07), (142.85, -35.50), (142.37, -35.73), (141.18, -35.26),
             (142.77, -34.58)]),
         'towns': [],
-        'inner_labels': [('Warrnambool', 142.48, -38.38, 11, False), ('Horsham', 142.20, -36.71, 12, False),
-                         ('Wangaratta', 146.31, -36.36, 13, False), ('Bendigo', 144.28, -36.76, 14, False),
-                         ('Bairnsdale', 147.61, -37.82, 15, False), ('Traralgon', 146.54, -38.20, 16, False),
-                         ('Melbourne', 144.96, -37.81, None, True)],
+        'inner_labels': [('Warrnambool', 142.48, -38.38, False, 11), ('Horsham', 142.20, -36.71, False, 12),
+                         ('Wangaratta', 146.31, -36.36, False, 13), ('Bendigo', 144.28, -36.76, False, 14),
+                         ('Bairnsdale', 147.61, -37.82, False, 15), ('Traralgon', 146.54, -38.20, False, 16),
+                         ('Melbourne', 144.96, -37.81, True, None)],
     },
     'QLD': {
         'heading': 'Queensland',
@@ -406,9 +406,11 @@ def simplify_shared(states, project, tol):
     return {k: clean(v) for k, v in result.items()}
 
 
-def interior_point(geom, half=3.0):
-    """A point whose surrounding (2*half) square lies inside geom, as deep inside as found;
-    None when there is none. Integer coordinates."""
+def interior_point(geom, half=3.0, avoid=None):
+    """A point whose surrounding (2*half) square lies inside geom, as deep inside as found and
+    clear of `avoid` (the town labels, which would catch a click); None when there is none.
+    Integer coordinates."""
+    avoid = avoid.buffer(2) if avoid is not None and not avoid.is_empty else None
     best, best_depth = None, -1.0
     for poly in sorted(polygons(geom), key=lambda p: -p.area):
         p = polylabel(poly, tolerance=0.05)
@@ -421,7 +423,7 @@ def interior_point(geom, half=3.0):
         boundary = poly.boundary
         for x, y in candidates:
             pt = Point(x, y)
-            if not poly.contains(pt):
+            if not poly.contains(pt) or (avoid is not None and avoid.contains(pt)):
                 continue
             if not box(x - half, y - half, x + half, y + half).within(poly):
                 continue
@@ -475,7 +477,10 @@ def line_data(lines, dx, dy):
         pts = list(line.coords)
         if len(pts) < 2:
             continue
-        parts.append('M' + 'L'.join('%s,%s' % (fmt(x - dx), fmt(y - dy)) for x, y in pts))
+        closed = pts[0] == pts[-1]
+        if closed:
+            pts = pts[:-1]
+        parts.append('M' + 'L'.join('%s,%s' % (fmt(x - dx), fmt(y - dy)) for x, y in pts) + ('Z' if closed else ''))
     return ''.join(parts)
 
 
@@ -520,6 +525,7 @@ def write_svg(path, rect, shape_, fill, extra='', hidden_edges=None, stroke_widt
 def make_australia(states):
     width, height = AUSTRALIA_SIZE
     margin = 2
+    # islands under 4 px2 at about the final scale are left out
     kept = {k: drop_small_islands(g, Projection(-27, 0, 0, 9.6, 0, 0), 4.0) for k, g in states.items()}
     allgeom = unary_union(list(kept.values()))
     minx, miny, maxx, maxy = allgeom.bounds
@@ -867,17 +873,16 @@ def place_inner_label(shape_, text, bold, x, y, size):
     gap = 3.0
     mid = 0.36 * size                    # half the cap height: centres the text on the dot
     offsets = [(gap, mid), (-gap - w, mid), (-w / 2, -gap - descent), (-w / 2, gap + ascent)]
-    candidates = []
-    for ox, oy in offsets:
-        candidates.append((0, x + ox, y + oy))
+    # right beside the dot first, then ever further away
+    candidates = [(x + ox, y + oy) for ox, oy in offsets]
     for r in range(2, 40, 2):
         for ox, oy in offsets:
             for ddx, ddy in ((0, -r), (0, r), (-r, 0), (r, 0), (-r, -r), (r, -r), (-r, r), (r, r)):
-                candidates.append((r, x + ox + ddx, y + oy + ddy))
-    for r, left, base in candidates:
+                candidates.append((x + ox + ddx, y + oy + ddy))
+    for left, base in candidates:
         textbox = box(left - 0.5, base - ascent - 0.5, left + w + 0.5, base + descent + 0.5)
         if textbox.within(room) and not textbox.intersects(Point(x, y).buffer(2.2)):
-            return left, base, r
+            return left, base
     return None
 
 
@@ -917,6 +922,7 @@ def place_town_label(text, bold, target, pics, taken):
 def make_screen(key, cfg, states):
     pics = screen_pictures(cfg)
     state = states[key]
+    # rocks too small to matter would only disturb the fit; islands too small to show go later
     probe = Projection((state.bounds[1] + state.bounds[3]) / 2, 0, 0, 30, 0, 0)
     state = drop_small_islands(state, probe, 0.5)
     others = unary_union([g for k, g in states.items() if k != key])
@@ -949,12 +955,15 @@ def make_screen(key, cfg, states):
             x, y = nudge_inside(holder.shape, x, y, 2.2)
             extras[holder.ident].append(dot_svg(x, y, holder.rect[0], holder.rect[1]))
             target = Point(x, y).buffer(2.5)
-        cost, left, top, lb = place_town_label(text, bold, target, pics, taken)
+        placed = place_town_label(text, bold, target, pics, taken)
+        if placed is None:
+            sys.exit('%s: no place for the label %s' % (key, text))
+        _, left, top, lb = placed
         taken.append(lb)
         towns_out.append({'text': text, 'x': int(left), 'y': int(top), 'bold': bold,
                           'anchor': [round(x, 1), round(y, 1)]})
 
-    for text, lon, lat, group, bold in cfg.get('inner_labels', []):
+    for text, lon, lat, bold, group in cfg.get('inner_labels', []):
         x, y = proj(lon, lat)
         size = 9.5 if bold else 9.0
         candidates = [p for p in pics if p.no is not None and (group is None or p.group == group)]
@@ -962,9 +971,8 @@ def make_screen(key, cfg, states):
         x, y = nudge_inside(holder.shape, x, y, 3.0)
         spot = place_inner_label(holder.shape, text, bold, x, y, size)
         if spot is None:
-            print('warning: no room for %s in %s' % (text, holder.ident), file=sys.stderr)
-            continue
-        left, base, _ = spot
+            sys.exit('%s: no room for the name %s in %s' % (key, text, holder.ident))
+        left, base = spot
         l, t = holder.rect[0], holder.rect[1]
         extras[holder.ident].append(dot_svg(x, y, l, t))
         extras[holder.ident].append(
@@ -979,21 +987,22 @@ def make_screen(key, cfg, states):
         fill = colours[pic.group] if pic.no is not None else NONPASTURE_FILL
         filename = '%s/%s.svg' % (key, pic.ident)
         write_svg(os.path.join(OUT, filename), pic.rect, pic.shape, fill, '\n'.join(extras[pic.ident]), hidden)
-        inside = interior_point(pic.shape, 3.0)
+        inside = interior_point(pic.shape, 3.0, unary_union(taken))
         if inside is None:
-            print('warning: %s %s has no 6x6 clickable square' % (key, pic.ident), file=sys.stderr)
-            inside = (0, 0)
+            sys.exit('%s: %s has no 6 x 6 px square to click' % (key, pic.ident))
         entry = {'rect': list(pic.rect), 'file': filename, 'inside': list(inside)}
         if pic.no is None:
             nonpasture_out = entry
         else:
             regions_out.append(dict([('no', pic.no), ('name', pic.name)] + list(entry.items())))
-    report = fit_report(key, proj, state, outline, pics)
+    report = fit_report(key, proj, outline, pics)
     return {'heading': cfg['heading'], 'regions': regions_out, 'nonpasture': nonpasture_out,
             'towns': towns_out}, report
 
 
-def fit_report(key, proj, state, outline, pics):
+def fit_report(key, proj, outline, pics):
+    """How well the state fits its rectangles: land left out, and per picture how much of its
+    rectangle it fills and the bounding box actually drawn."""
     lines = ['%s: scale %.2f px/deg' % (key, proj.scale)]
     covered = unary_union([p.shape for p in pics])
     lost = outline.area - covered.area
