@@ -92,6 +92,8 @@ private Q_SLOTS:
     void instructions();
     void helpWindows_data();
     void helpWindows();
+    void printAsksFirst_data();
+    void printAsksFirst();
     void storeFailure_data();
     void storeFailure();
     void screenshot();
@@ -536,6 +538,28 @@ void TestReport::helpWindows()
     QWidget* clickable = ::control(QStringLiteral("frmReport"), control);
     QTest::mouseClick(clickable, Qt::LeftButton, Qt::NoModifier, clickable->rect().center());
     QVERIFY(Screens::instance().isVisible(id));
+    QVERIFY(Screens::instance().isVisible(ScreenId::frmReport));
+    verifyMessageBoxesConsumed();
+}
+
+void TestReport::printAsksFirst_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("cmdPrint") << false;
+    QTest::newRow("btnprint") << true;
+}
+
+void TestReport::printAsksFirst()
+{
+    QFETCH(bool, menu);
+    GuiFixture fixture;
+    openReport(dairyVictoria());
+    MessageBox::armAnswers({MessageBox::No});
+    if (menu)
+        report()->btnprint->trigger();
+    else
+        QTest::mouseClick(report()->cmdPrint, Qt::LeftButton);
+    QCOMPARE(MessageBox::shownTexts(), QStringList{QStringLiteral("Have you saved the paddock?")});
     QVERIFY(Screens::instance().isVisible(ScreenId::frmReport));
     verifyMessageBoxesConsumed();
 }
