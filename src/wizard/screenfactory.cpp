@@ -1,9 +1,12 @@
 #include "screenfactory.h"
 
 #include "frmInfo.h"
+#include "frmdaily.h"
 #include "frminstruction.h"
+#include "frmlandchar.h"
 #include "frmsummary.h"
 #include "frmtitle.h"
+#include "nutrientscreen.h"
 #include "screens.h"
 
 void registerScreens(Screens& screens)
@@ -12,4 +15,8 @@ void registerScreens(Screens& screens)
     screens.setFactory(ScreenId::frminstruction, [] { return new frminstruction; });
     screens.setFactory(ScreenId::frmInfo, [] { return new frmInfo; });
     screens.setFactory(ScreenId::frmsummary, [] { return new frmsummary; });
+    screens.setFactory(ScreenId::frmlandchar, [] { return new frmlandchar; });
+    screens.setFactory(ScreenId::frmdairyfactor, [] { return new frmdairyfactor; });
+    screens.setFactory(ScreenId::frmbeefsheep, [] { return new frmbeefsheep; });
+    screens.setFactory(ScreenId::frmdaily, [] { return new frmdaily; });
 }

@@ -66,6 +66,8 @@ public:
 
     using Factory = std::function<QWidget*()>;
     void setFactory(ScreenId id, Factory factory);
+    // Whether the program knows how to create that window.
+    bool hasFactory(ScreenId id) const { return bool(m_factories.value(int(id))); }
 
 private:
     Screens();
