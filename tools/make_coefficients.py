@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Write data/coefficients.sql: the regional weights of the seven loss pathways.
 
-Every table starts from one default profile. A few named regional adjustments
-scale single weights (or shift the transport multiplier); each block of weights
-is then renormalised to sum to exactly 1 and rounded to thousandths by the
-largest-remainder method, so the rounded weights still sum to exactly 1.
+Every table starts from one default profile. The surplus water profile and a
+few named regional adjustments scale single weights and shift the transport
+multiplier; each block of weights is then renormalised to sum to exactly 1 and
+rounded to thousandths (see round_block). data/README.md gives the reasons.
 
-The invariants are asserted in exact decimal arithmetic before anything is
+The invariants are asserted in exact rational arithmetic before anything is
 written: coefficients non-negative with at most three decimals, source +
-transport multipliers = 1, each block of weights sums to 1 (the six weights of
-n_gaseous likewise). A weighted average of codes in 0..8 then stays in 0..8,
-all codes 1 score exactly 1 and all codes 8 exactly 8.
+transport multiplier = 1, the source weights sum to 1 and the transport
+weights sum to 1 (the six weights of n_gaseous likewise). Each score is then a
+weighted average of codes in 0..8 and stays in 0..8; all codes 1 score 1 and
+all codes 8 score 8. The same sums are also checked as the program forms them
+(doubles, added in its order), so that those equalities hold exactly there too.
 
 Usage: python3 tools/make_coefficients.py [--scenarios]
     --scenarios  also print the seven scores and ranks of a few typical
@@ -215,7 +217,6 @@ SUM_ORDER = {
 }
 
 TABLE_ORDER = ["n_runoff", "n_subsurface", "n_drainage", "n_gaseous", "p_runoff", "p_subsurface", "p_drainage"]
-WITH_MULTIPLIERS = [t for t in TABLE_ORDER if TABLES[t]["transport"] is not None]
 RUNOFF = ["n_runoff", "p_runoff"]
 DRAINAGE = ["n_drainage", "p_drainage"]
 

@@ -8,6 +8,7 @@
 #include "frmtitle.h"
 #include "nutrientscreen.h"
 #include "screens.h"
+#include "statemap.h"
 
 void registerScreens(Screens& screens)
 {
@@ -19,4 +20,9 @@ void registerScreens(Screens& screens)
     screens.setFactory(ScreenId::frmdairyfactor, [] { return new frmdairyfactor; });
     screens.setFactory(ScreenId::frmbeefsheep, [] { return new frmbeefsheep; });
     screens.setFactory(ScreenId::frmdaily, [] { return new frmdaily; });
+    const std::pair<ScreenId, const char*> maps[] = {{ScreenId::frmWA, "WA"},   {ScreenId::frmSA, "SA"},
+                                                     {ScreenId::frmTAS, "TAS"}, {ScreenId::frmNSW, "NSW"},
+                                                     {ScreenId::frmVIC, "VIC"}, {ScreenId::frmQLD, "QLD"}};
+    for (const auto& [id, key] : maps)
+        screens.setFactory(id, [id = id, key = key] { return new StateMapScreen(id, QLatin1String(key)); });
 }

@@ -42,6 +42,11 @@ Screens& Screens::instance()
 
 Screens::Screens() = default;
 
+bool Screens::hasFactory(ScreenId id) const
+{
+    return m_factories.contains(int(id));
+}
+
 void Screens::setFactory(ScreenId id, Factory factory)
 {
     m_factories[int(id)] = std::move(factory);
@@ -52,7 +57,6 @@ QWidget* Screens::get(ScreenId id)
     if (QWidget* window = m_loaded.value(int(id)))
         return window;
     const Factory factory = m_factories.value(int(id));
-    Q_ASSERT_X(factory, "Screens::get", qPrintable(screenName(id)));
     if (!factory)
         return nullptr;
     QWidget* window = factory();
@@ -67,6 +71,8 @@ QWidget* Screens::get(ScreenId id)
 void Screens::show(ScreenId id)
 {
     QWidget* window = get(id);
+    if (!window)
+        return;
     if (!m_centred.value(int(id))) {
         centre(window);
         m_centred[int(id)] = true;

@@ -44,6 +44,7 @@ class Screens
 public:
     static Screens& instance();
 
+    // Null only for a window the program does not have.
     QWidget* get(ScreenId id);
     template <class T> T* get(ScreenId id) { return static_cast<T*>(get(id)); }
     void show(ScreenId id);
@@ -66,8 +67,7 @@ public:
 
     using Factory = std::function<QWidget*()>;
     void setFactory(ScreenId id, Factory factory);
-    // Whether the program knows how to create that window.
-    bool hasFactory(ScreenId id) const { return bool(m_factories.value(int(id))); }
+    bool hasFactory(ScreenId id) const;
 
 private:
     Screens();

@@ -1,0 +1,79 @@
+#include "statemap.h"
+
+#include "frmsummary.h"
+#include "messagebox.h"
+#include "picture.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+const QSize clientSize(792, 546);
+const QString nonPastureTip = QStringLiteral("Not a pasture based grazing region");
+const QString nonPastureMessage = QStringLiteral("This is Not a pasture based grazing region!");
+
+} // namespace
+
+StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
+    : Screen(id, clientSize)
+    , m_map(maps::stateMap(key))
+{
+    heading(QStringLiteral("Label1"), m_map.heading, QRect(96, 10, 600, 40));
+
+    imgNonPasture = new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
+    imgNonPasture->setToolTip(nonPastureTip);
+    imgNonPasture->setCursor(mapCursor());
+    connect(imgNonPasture, &Picture::clicked, this,
+            [this] { MessageBox::information(this, nonPastureMessage, MessageBox::NoIcon); });
+
+    QHash<int, int> pieces;
+    for (const maps::Piece& piece : m_map.regions) {
+        const int count = pieces.value(piece.regionNo) + 1;
+        pieces[piece.regionNo] = count;
+        QString name = QStringLiteral("imgRegion%1").arg(piece.regionNo);
+        if (piece.file.contains(QLatin1String("region13")))
+            name += QChar(QLatin1Char('a' + count - 1));
+        auto* picture = new Picture(name, piece.file, piece.rect, client());
+        picture->setToolTip(piece.name);
+        picture->setProperty("tag", QString::number(piece.regionNo));
+        picture->setCursor(mapCursor());
+        connect(picture, &Picture::clicked, this, [this, picture] { regionClicked(picture); });
+        m_regions.append(picture);
+    }
+
+    for (const maps::Town& town : m_map.towns) {
+        QString name = town.text;
+        name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+        QLabel* l = label(QStringLiteral("lblTown") + name, town.text, QRect(town.pos, QSize(110, 14)));
+        l->setFont(uiFont(8.25, town.bold));
+        l->adjustSize();
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    lblstatus = label(QStringLiteral("lblstatus"), QString(), QRect(8, 520, 200, 18));
+    lblscore = label(QStringLiteral("lblscore"), QString(), QRect(220, 520, 60, 18));
+
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+}
+
+void StateMapScreen::loadSteps()
+{
+    lblstatus->hide();
+    lblscore->hide();
+}
+
+void StateMapScreen::regionClicked(const Picture* picture)
+{
+    lblstatus->setText(picture->toolTip());
+    lblscore->setText(picture->property("tag").toString());
+    auto* summary = screens().get<frmsummary>(ScreenId::frmsummary);
+    summary->lblregion->setText(lblstatus->text());
+    summary->lblRegionNo->setText(lblscore->text());
+    screens().hide(id());
+    screens().show(ScreenId::frmlandchar);
+}
