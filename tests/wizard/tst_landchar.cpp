@@ -101,6 +101,7 @@ private Q_SLOTS:
     void enterpriseBranch();
     void backKeepsAnswers();
     void resetPageEmpties();
+    void restartKeepsCodes();
     void reload_data();
     void reload();
     void resetPageRestoresSavedPaddock();
@@ -316,6 +317,31 @@ void TestLandFeatures::resetPageEmpties()
     // Only Next writes codes.
     QCOMPARE(state().land.slope, written.slope);
     QCOMPARE(state().land.distance, written.distance);
+    verifyMessageBoxesConsumed();
+}
+
+void TestLandFeatures::restartKeepsCodes()
+{
+    GuiFixture fixture;
+    showLandFeatures();
+    for (int i = 0; i < boxCount; ++i)
+        box(i)->setCurrentIndex(0);
+    slider()->setValue(301);
+    pressNext();
+    Screens& screens = Screens::instance();
+    screens.show(ScreenId::frmlandchar);
+
+    menuItem(screen, "menustart")->trigger();
+    settle();
+    QVERIFY(!screens.isLoaded(ScreenId::frmlandchar));
+    QVERIFY(!screens.isLoaded(ScreenId::frmdairyfactor));
+    QVERIFY(screens.isVisible(ScreenId::frmtitle));
+    // The codes outlive the screen; the next showing starts empty.
+    QCOMPARE(state().land.slope, qint16(1));
+    QCOMPARE(state().land.distance, qint16(1));
+    screens.show(ScreenId::frmlandchar);
+    QCOMPARE(chosenIndexes(), noneChosen);
+    QCOMPARE(valueBox(), QStringLiteral("0"));
     verifyMessageBoxesConsumed();
 }
 
