@@ -1,9 +1,12 @@
 #include "screenfactory.h"
 
 #include "frmInfo.h"
+#include "frmdaily.h"
 #include "frminstruction.h"
+#include "frmlandchar.h"
 #include "frmsummary.h"
 #include "frmtitle.h"
+#include "nutrientscreen.h"
 #include "report/frmReport.h"
 #include "screens.h"
 #include "statemap.h"
@@ -15,6 +18,10 @@ void registerScreens(Screens& screens)
     screens.setFactory(ScreenId::frmInfo, [] { return new frmInfo; });
     screens.setFactory(ScreenId::frmsummary, [] { return new frmsummary; });
     screens.setFactory(ScreenId::frmReport, [] { return new frmReport; });
+    screens.setFactory(ScreenId::frmlandchar, [] { return new frmlandchar; });
+    screens.setFactory(ScreenId::frmdairyfactor, [] { return new frmdairyfactor; });
+    screens.setFactory(ScreenId::frmbeefsheep, [] { return new frmbeefsheep; });
+    screens.setFactory(ScreenId::frmdaily, [] { return new frmdaily; });
     const std::pair<ScreenId, const char*> maps[] = {{ScreenId::frmWA, "WA"},   {ScreenId::frmSA, "SA"},
                                                      {ScreenId::frmTAS, "TAS"}, {ScreenId::frmNSW, "NSW"},
                                                      {ScreenId::frmVIC, "VIC"}, {ScreenId::frmQLD, "QLD"}};

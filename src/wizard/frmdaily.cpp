@@ -1,0 +1,185 @@
+#include "frmdaily.h"
+
+#include "frmInfo.h"
+#include "picture.h"
+#include "statusstrip.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using codes::ChoiceList;
+
+namespace {
+
+const QSize clientSize(792, 546);
+
+constexpr int labelX = 110;
+constexpr int answerX = 395;
+constexpr int answerWidth = 320;
+constexpr int iconX = 736;
+constexpr int rowRate = 90;
+constexpr int rowPasture = 150;
+constexpr int rowCover = 210;
+constexpr int rowIrrigation = 280;
+
+QRect questionRect(int y)
+{
+    return QRect(labelX, y, answerX - labelX - 10, 24);
+}
+
+QRect answerRect(int y)
+{
+    return QRect(answerX, y, answerWidth, 24);
+}
+
+QRect iconRect(int y)
+{
+    return QRect(iconX, y + 1, 22, 22);
+}
+
+const QString msgRate = QStringLiteral("Please select your choice from the Stocking rate box!");
+const QString msgPasture = QStringLiteral("Please select your choice from the Dominant Pasture box!");
+
+const QString yesWord = QStringLiteral("Yes");
+const QString noWord = QStringLiteral("No");
+// What the irrigation label holds before the user has chosen.
+const QString untouchedWord = QStringLiteral("no");
+
+} // namespace
+
+frmdaily::frmdaily()
+    : QuestionScreen(ScreenId::frmdaily, clientSize)
+{
+    Image2 = leftStrip(QStringLiteral(":/art/strip_pasture.svg"));
+    Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Pasture management"), QRect(196, 8, 400, 40));
+    Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 60, 70, 18));
+
+    label(QStringLiteral("Label2"), QStringLiteral("Stocking rate/ha"), questionRect(rowRate));
+    cborate = choiceBox(QStringLiteral("cborate"), answerRect(rowRate));
+    imgStockingrate = helpIcon(QStringLiteral("imgStockingrate"), iconRect(rowRate), QStringLiteral("picStockingrate"));
+
+    label(QStringLiteral("Label3"), QStringLiteral("Pasture type"), questionRect(rowPasture));
+    cbodominant = choiceBox(QStringLiteral("cbodominant"), answerRect(rowPasture));
+    imgPasture = helpIcon(QStringLiteral("imgPasture"), iconRect(rowPasture), QStringLiteral("picPasture"));
+
+    label(QStringLiteral("Label4"), QStringLiteral("Ground cover (%)"), questionRect(rowCover));
+    lblStatus = valueBox(QStringLiteral("lblStatus"), QStringLiteral("0"), QRect(answerX, rowCover, 50, 22));
+    hscover = new QScrollBar(Qt::Horizontal, client());
+    hscover->setObjectName(QStringLiteral("hscover"));
+    hscover->setGeometry(answerX + 60, rowCover + 2, answerWidth - 60, 17);
+    hscover->setRange(0, codes::coverMaximum);
+    hscover->setSingleStep(1);
+    hscover->setPageStep(5);
+    connect(hscover, &QScrollBar::valueChanged, this,
+            [this](int value) { lblStatus->setText(QString::number(value)); });
+    label(QStringLiteral("Label5"), QStringLiteral("0%"), QRect(answerX + 60, rowCover + 20, 40, 16));
+    QLabel* farEnd = label(QStringLiteral("Label6"), QStringLiteral("100%"),
+                           QRect(answerX + answerWidth - 40, rowCover + 20, 40, 16));
+    farEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    imgGroundCover = helpIcon(QStringLiteral("imgGroundCover"), iconRect(rowCover), QStringLiteral("picGroundCover"));
+
+    label(QStringLiteral("Label7"), QStringLiteral("Irrigation"), questionRect(rowIrrigation));
+    lblirrigation = label(QStringLiteral("lblirrigation"), untouchedWord, QRect(answerX + 200, rowIrrigation, 60, 20));
+    lblirrigation->hide();
+    auto* irrigationGroup = new QButtonGroup(this);
+    optyes = new QRadioButton(QStringLiteral("YES"), client());
+    optyes->setObjectName(QStringLiteral("optyes"));
+    optyes->setGeometry(answerX, rowIrrigation + 2, 70, 20);
+    optno = new QRadioButton(QStringLiteral("NO"), client());
+    optno->setObjectName(QStringLiteral("optno"));
+    optno->setGeometry(answerX + 100, rowIrrigation + 2, 70, 20);
+    irrigationGroup->addButton(optyes);
+    irrigationGroup->addButton(optno);
+    // Saving reads the answer from the hidden label; a click on the chosen option counts as a choice too.
+    for (QRadioButton* option : {optyes, optno}) {
+        const QString word = option == optyes ? yesWord : noWord;
+        connect(option, &QRadioButton::toggled, this, [this, word](bool on) {
+            if (on)
+                lblirrigation->setText(word);
+        });
+        connect(option, &QRadioButton::clicked, this, [this, word] { lblirrigation->setText(word); });
+    }
+
+    cmdback = button(QStringLiteral("cmdback"), QStringLiteral("Back"), QRect(500, 424, 90, 30), [this] { back(); });
+    cmdReport = button(QStringLiteral("cmdReport"), QStringLiteral("Go to Report"), QRect(605, 424, 110, 30),
+                       [this] { goToReport(); });
+    status = new StatusStrip(4, client());
+    status->setGeometry(106, 474, 676, 66);
+
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See Summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+}
+
+void frmdaily::loadSteps()
+{
+    fill(cborate, ChoiceList::StockingRate);
+    fill(cbodominant, ChoiceList::PastureType);
+    chooseIrrigation(false);
+    if (!state().chkLoadDaily || !reloadFromStore())
+        emptyAnswers();
+    lblirrigation->hide();
+}
+
+void frmdaily::emptyAnswers()
+{
+    hscover->setValue(0);
+    lblStatus->setText(QStringLiteral("0"));
+    lblirrigation->setText(untouchedWord);
+    cborate->setCurrentIndex(-1);
+    cbodominant->setCurrentIndex(-1);
+}
+
+bool frmdaily::reloadFromStore()
+{
+    const std::optional<store::PaddockRecord> row = savedRow();
+    if (!row)
+        return false;
+    const store::PaddockRecord& r = *row;
+    chooseStoredIndex(cborate, r[store::colStockrate]);
+    chooseStoredIndex(cbodominant, r[store::colPasture]);
+    // The bar keeps the value within 0 to 100; a stored text that is no number puts it at 0.
+    hscover->setValue(wholeNumber(r[store::colGroundcover], 0));
+    lblStatus->setText(QString::number(hscover->value()));
+    if (isWord(r[store::colIrrigation], "no"))
+        chooseIrrigation(false);
+    else if (isWord(r[store::colIrrigation], "yes"))
+        chooseIrrigation(true);
+    return true;
+}
+
+void frmdaily::chooseIrrigation(bool yes)
+{
+    QRadioButton* option = yes ? optyes : optno;
+    option->setChecked(true);
+    lblirrigation->setText(yes ? yesWord : noWord);
+}
+
+void frmdaily::goToReport()
+{
+    PastureCodes& pasture = state().pasture;
+    const bool answered = answerQuestions({{cborate, ChoiceList::StockingRate, &pasture.rate, msgRate},
+                                           {cbodominant, ChoiceList::PastureType, &pasture.dominant, msgPasture}},
+                                          pasture.nextform);
+    if (!answered)
+        return;
+    pasture.cover = codes::coverCode(hscover->value());
+    screens().hide(ScreenId::frmdaily);
+    if (screens().hasFactory(ScreenId::frmReport))
+        screens().show(ScreenId::frmReport);
+}
+
+void frmdaily::back()
+{
+    screens().hide(ScreenId::frmdaily);
+    const bool beefOrSheep = screens().get<frmInfo>(ScreenId::frmInfo)->beefOrSheep();
+    screens().show(beefOrSheep ? ScreenId::frmbeefsheep : ScreenId::frmdairyfactor);
+}

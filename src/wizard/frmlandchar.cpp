@@ -1,0 +1,184 @@
+#include "frmlandchar.h"
+
+#include "frmInfo.h"
+#include "picture.h"
+#include "statusstrip.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+using codes::ChoiceList;
+
+namespace {
+
+const QSize clientSize(792, 546);
+
+// Question rows, top to bottom: label at the left, answer in the middle, help icon at the right.
+constexpr int firstRowY = 62;
+constexpr int rowStep = 44;
+constexpr int labelX = 110;
+constexpr int answerX = 395;
+constexpr int answerWidth = 320;
+constexpr int iconX = 736;
+
+int rowY(int row)
+{
+    return firstRowY + row * rowStep;
+}
+
+QRect questionRect(int row)
+{
+    return QRect(labelX, rowY(row), answerX - labelX - 10, 24);
+}
+
+QRect answerRect(int row)
+{
+    return QRect(answerX, rowY(row), answerWidth, 24);
+}
+
+QRect iconRect(int row)
+{
+    return QRect(iconX, rowY(row) + 1, 22, 22);
+}
+
+const QString msgSlope = QStringLiteral("Please select your choice from the slope box!");
+const QString msgShape = QStringLiteral("Please select your choice from the Shape box!");
+const QString msgWater = QStringLiteral("Please select your choice from the Waterlogged Area % box!");
+const QString msgRunoff = QStringLiteral("Please select your choice from the runoff modifying features box!");
+const QString msgSoil = QStringLiteral("Please select your choice from the soil profile type box!");
+const QString msgWaterTable = QStringLiteral("Please select your choice from the Ground Water box!");
+const QString msgPFixation = QStringLiteral("Please select your choice from the Surface soil P retention box!");
+
+} // namespace
+
+frmlandchar::frmlandchar()
+    : QuestionScreen(ScreenId::frmlandchar, clientSize)
+{
+    Image2 = leftStrip(QStringLiteral(":/art/strip_land.svg"));
+    Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Land Features"), QRect(196, 8, 400, 40));
+    Label7 = label(QStringLiteral("Label7"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
+
+    label(QStringLiteral("Label2"), QStringLiteral("Slope"), questionRect(0));
+    cboslope = choiceBox(QStringLiteral("cboslope"), answerRect(0));
+    imgSlope = helpIcon(QStringLiteral("imgSlope"), iconRect(0), QStringLiteral("picslope"));
+
+    label(QStringLiteral("Label3"), QStringLiteral("Dominant land shape"), questionRect(1));
+    cboshape = choiceBox(QStringLiteral("cboshape"), answerRect(1));
+    imgShape = helpIcon(QStringLiteral("imgShape"), iconRect(1), QStringLiteral("picshape"));
+
+    label(QStringLiteral("Label4"), QStringLiteral("Waterlogged area (%)"), questionRect(2));
+    cbowater = choiceBox(QStringLiteral("cbowater"), answerRect(2));
+    ImgWaterArea = helpIcon(QStringLiteral("ImgWaterArea"), iconRect(2), QStringLiteral("picwater"));
+
+    label(QStringLiteral("Label5"), QStringLiteral("Runoff modifying features"), questionRect(3));
+    cborunoff = choiceBox(QStringLiteral("cborunoff"), answerRect(3));
+    imgRunoff = helpIcon(QStringLiteral("imgRunoff"), iconRect(3), QStringLiteral("picrunoff"));
+
+    label(QStringLiteral("Label6"), QStringLiteral("Proximity to nearest receiving waterway (m)"), questionRect(4));
+    lblStatus = valueBox(QStringLiteral("lblStatus"), QStringLiteral("0"), QRect(answerX, rowY(4), 50, 22));
+    hsdistance = new QScrollBar(Qt::Horizontal, client());
+    hsdistance->setObjectName(QStringLiteral("hsdistance"));
+    hsdistance->setGeometry(answerX + 60, rowY(4) + 2, answerWidth - 60, 17);
+    hsdistance->setRange(0, codes::distanceMaximum);
+    hsdistance->setSingleStep(1);
+    hsdistance->setPageStep(10);
+    connect(hsdistance, &QScrollBar::valueChanged, this,
+            [this](int value) { lblStatus->setText(codes::distanceText(value)); });
+    label(QStringLiteral("Label11"), QStringLiteral("0 m"), QRect(answerX + 60, rowY(4) + 20, 60, 16));
+    QLabel* farEnd = label(QStringLiteral("Label12"), QStringLiteral("300+ m"),
+                           QRect(answerX + answerWidth - 60, rowY(4) + 20, 60, 16));
+    farEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    imgWaterway = helpIcon(QStringLiteral("imgWaterway"), iconRect(4), QStringLiteral("picWaterway"));
+
+    label(QStringLiteral("Label8"), QStringLiteral("Soil profile type"), questionRect(5));
+    cbosoilchar = choiceBox(QStringLiteral("cbosoilchar"), answerRect(5));
+    imgSoilprofiletype = helpIcon(QStringLiteral("imgSoilprofiletype"), iconRect(5), QStringLiteral("picSoiltype"));
+
+    label(QStringLiteral("Label9"), QStringLiteral("Ground water"), questionRect(6));
+    cbowatertable = choiceBox(QStringLiteral("cbowatertable"), answerRect(6));
+    imgwatertable = helpIcon(QStringLiteral("imgwatertable"), iconRect(6), QStringLiteral("picwatertable"));
+
+    label(QStringLiteral("Label10"), QStringLiteral("Topsoil P fixation (P Buffering Index)"), questionRect(7));
+    cbosoilP = choiceBox(QStringLiteral("cbosoilP"), answerRect(7));
+    imgPBI = helpIcon(QStringLiteral("imgPBI"), iconRect(7), QStringLiteral("picPBI"));
+
+    cmbback = button(QStringLiteral("cmbback"), QStringLiteral("Back"), QRect(520, 424, 90, 30), [this] { back(); });
+    cmdnext = button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, 424, 90, 30), [this] { next(); });
+    status = new StatusStrip(2, client());
+    status->setGeometry(106, 474, 676, 66);
+
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See Summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit "), [this] { exitProgram(); });
+}
+
+void frmlandchar::loadSteps()
+{
+    fill(cboslope, ChoiceList::Slope);
+    fill(cboshape, ChoiceList::Shape);
+    fill(cbowater, ChoiceList::Waterlogged);
+    fill(cborunoff, ChoiceList::RunoffFeatures);
+    fill(cbosoilchar, ChoiceList::SoilProfile);
+    fill(cbowatertable, ChoiceList::GroundWater);
+    fill(cbosoilP, ChoiceList::PFixation);
+    if (!state().chkLoadLand || !reloadFromStore())
+        emptyAnswers();
+}
+
+void frmlandchar::emptyAnswers()
+{
+    hsdistance->setValue(0);
+    lblStatus->setText(QStringLiteral("0"));
+}
+
+bool frmlandchar::reloadFromStore()
+{
+    const std::optional<store::PaddockRecord> row = savedRow();
+    if (!row)
+        return false;
+    const store::PaddockRecord& r = *row;
+    chooseStoredIndex(cboslope, r[store::colSlope]);
+    chooseStoredIndex(cboshape, r[store::colShape]);
+    chooseStoredIndex(cbowater, r[store::colWaterlogged]);
+    chooseStoredIndex(cborunoff, r[store::colFeature]);
+    const QVariant& waterway = r[store::colWaterway];
+    // The slider keeps its value within its range; a stored text that is no number puts it at 0.
+    hsdistance->setValue(waterway.toString() == QLatin1String("300+") ? codes::distanceMaximum
+                                                                      : wholeNumber(waterway, 0));
+    lblStatus->setText(codes::distanceText(hsdistance->value()));
+    chooseStoredIndex(cbosoilchar, r[store::colSoil]);
+    chooseStoredIndex(cbowatertable, r[store::colGroundwater]);
+    chooseStoredIndex(cbosoilP, r[store::colPbi]);
+    return true;
+}
+
+void frmlandchar::next()
+{
+    LandCodes& land = state().land;
+    const bool answered = answerQuestions({{cboslope, ChoiceList::Slope, &land.slope, msgSlope},
+                                           {cboshape, ChoiceList::Shape, &land.shape, msgShape},
+                                           {cbowater, ChoiceList::Waterlogged, &land.waterlogged, msgWater},
+                                           {cborunoff, ChoiceList::RunoffFeatures, &land.feature, msgRunoff},
+                                           {cbosoilchar, ChoiceList::SoilProfile, &land.soil, msgSoil},
+                                           {cbowatertable, ChoiceList::GroundWater, &land.groundwater, msgWaterTable},
+                                           {cbosoilP, ChoiceList::PFixation, &land.pbi, msgPFixation}},
+                                          land.nextform);
+    if (!answered)
+        return;
+    land.distance = codes::distanceCode(hsdistance->value());
+    screens().hide(ScreenId::frmlandchar);
+    const bool beefOrSheep = screens().get<frmInfo>(ScreenId::frmInfo)->beefOrSheep();
+    screens().show(beefOrSheep ? ScreenId::frmbeefsheep : ScreenId::frmdairyfactor);
+}
+
+void frmlandchar::back()
+{
+    screens().hide(ScreenId::frmlandchar);
+    screens().show(ScreenId::frmInfo);
+}

@@ -1,0 +1,333 @@
+#include "nutrientscreen.h"
+
+#include "frmInfo.h"
+#include "picture.h"
+#include "report/help.h"
+#include "statusstrip.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+using codes::ChoiceList;
+
+namespace {
+
+const QSize clientSize(792, 546);
+
+constexpr int firstRowY = 66;
+constexpr int rowStep = 44;
+constexpr int labelX = 110;
+constexpr int answerX = 395;
+constexpr int answerWidth = 320;
+constexpr int iconX = 736;
+
+int rowY(int row)
+{
+    return firstRowY + row * rowStep;
+}
+
+QRect questionRect(int row)
+{
+    return QRect(labelX, rowY(row), answerX - labelX - 10, 24);
+}
+
+QRect answerRect(int row)
+{
+    return QRect(answerX, rowY(row), answerWidth, 24);
+}
+
+QRect iconRect(int row)
+{
+    return QRect(iconX, rowY(row) + 1, 22, 22);
+}
+
+const NutrientDesign dairyDesign{ScreenId::frmdairyfactor, ChoiceList::PRateDairy,     QStringLiteral("yes"),
+                                 QStringLiteral("no"),     &WizardState::chkLoadDairy, &WizardState::dairy};
+const NutrientDesign beefSheepDesign{ScreenId::frmbeefsheep, ChoiceList::PRateBeefSheep, QStringLiteral("Yes"),
+                                     QStringLiteral("No"),   &WizardState::chkLoadBeef,  &WizardState::beefSheep};
+
+const QString msgSoilP = QStringLiteral("Please select your choice from the Soil P test box!");
+const QString msgPrate = QStringLiteral("Please select your choice from the Annual fertiliser P application rate box!");
+const QString msgNrate = QStringLiteral("Please select your choice from the Nitrogen fertiliser rate box!");
+const QString msgHotspot = QStringLiteral("Please select your choice from the Hotspot box!");
+const QString msgTiming =
+    QStringLiteral("Please select your choice from the Timing of nitrogen fertiliser application box!");
+const QString msgEffluentRate = QStringLiteral("Please select the Effluent rate box!");
+const QString msgEffluentTiming = QStringLiteral("Please select the Effluent application and timing box!");
+
+const QString colwellWord = QStringLiteral("Colwell");
+const QString olsenWord = QStringLiteral("Olsen");
+
+// The soil test a new assessment starts with, by the state picked on Farm Information.
+enum class DefaultTest { None, Colwell, Olsen };
+
+DefaultTest defaultTest(const QString& stateName)
+{
+    static const QStringList olsenStates{QStringLiteral("Victoria"), QStringLiteral("Tasmania")};
+    static const QStringList colwellStates{QStringLiteral("New South Wales"), QStringLiteral("Queensland"),
+                                           QStringLiteral("South Australia"), QStringLiteral("Western Australia")};
+    if (olsenStates.contains(stateName))
+        return DefaultTest::Olsen;
+    if (colwellStates.contains(stateName))
+        return DefaultTest::Colwell;
+    return DefaultTest::None;
+}
+
+} // namespace
+
+frmdairyfactor::frmdairyfactor()
+    : NutrientScreen(dairyDesign)
+{}
+
+frmbeefsheep::frmbeefsheep()
+    : NutrientScreen(beefSheepDesign)
+{}
+
+NutrientScreen::NutrientScreen(const NutrientDesign& design)
+    : QuestionScreen(design.id, clientSize)
+    , m_design(design)
+{
+    Image2 = leftStrip(QStringLiteral(":/art/strip_nutrient.svg"));
+    Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Nutrient management"), QRect(196, 8, 400, 40));
+    Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
+
+    label(QStringLiteral("Label2"), QStringLiteral("Soil P test (0-10cm)"), questionRect(0));
+    auto* testGroup = new QButtonGroup(this);
+    optColwell = new QRadioButton(QStringLiteral("Colwell"), client());
+    optColwell->setObjectName(QStringLiteral("optColwell"));
+    optColwell->setGeometry(answerX, rowY(0) - 10, 80, 20);
+    optOlsen = new QRadioButton(QStringLiteral(" Olsen"), client());
+    optOlsen->setObjectName(QStringLiteral("optOlsen"));
+    optOlsen->setGeometry(answerX, rowY(0) + 12, 80, 20);
+    testGroup->addButton(optColwell);
+    testGroup->addButton(optOlsen);
+    connect(optColwell, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            testChosen(false);
+    });
+    connect(optOlsen, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            testChosen(true);
+    });
+    cbosoilP = choiceBox(QStringLiteral("cbosoilP"), QRect(answerX + 85, rowY(0), answerWidth - 85, 24));
+    imgSPT = helpIcon(QStringLiteral("imgSPT"), iconRect(0), [this] {
+        showHelpPage(answers().olsenTest ? QStringLiteral("picSPT2") : QStringLiteral("picSPT"));
+    });
+
+    label(QStringLiteral("Label5"), QStringLiteral("Fertiliser P rate (kg P/ha)"), questionRect(1));
+    cboPrate = choiceBox(QStringLiteral("cboPrate"), answerRect(1));
+    imgPrate = helpIcon(QStringLiteral("imgPrate"), iconRect(1), QStringLiteral("picPrate"));
+
+    label(QStringLiteral("Label6"), QStringLiteral("Fertiliser N rate (kg N/ha)"), questionRect(2));
+    cboNrate = choiceBox(QStringLiteral("cboNrate"), answerRect(2));
+    imgNrate = helpIcon(QStringLiteral("imgNrate"), iconRect(2), QStringLiteral("picNrate"));
+
+    label(QStringLiteral("Label7"), QStringLiteral("Nutrient hotspots (% area of paddock)"), questionRect(3));
+    cbohotspot = choiceBox(QStringLiteral("cbohotspot"), answerRect(3));
+    imgHotspot = helpIcon(QStringLiteral("imgHotspot"), iconRect(3), QStringLiteral("picHotspot"));
+
+    label(QStringLiteral("Label9"), QStringLiteral("Timing of fertiliser application"), questionRect(4));
+    cbotiming = choiceBox(QStringLiteral("cbotiming"), answerRect(4));
+    imgTiming = helpIcon(QStringLiteral("imgTiming"), iconRect(4), QStringLiteral("picTimings"));
+
+    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Effluent applied"), questionRect(5));
+    fraEffluent = new QFrame(client());
+    fraEffluent->setObjectName(QStringLiteral("fraEffluent"));
+    fraEffluent->setFrameShape(QFrame::NoFrame);
+    fraEffluent->setGeometry(answerX, rowY(5) - 2, 200, 28);
+    auto* effluentGroup = new QButtonGroup(this);
+    optYes = new QRadioButton(QStringLiteral("YES"), fraEffluent);
+    optYes->setObjectName(QStringLiteral("optYes"));
+    optYes->setGeometry(0, 4, 70, 20);
+    optNo = new QRadioButton(QStringLiteral("NO"), fraEffluent);
+    optNo->setObjectName(QStringLiteral("optNo"));
+    optNo->setGeometry(100, 4, 70, 20);
+    effluentGroup->addButton(optYes);
+    effluentGroup->addButton(optNo);
+    connect(optYes, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            effluentChosen(true);
+    });
+    connect(optNo, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            effluentChosen(false);
+    });
+    imgEffluent = helpIcon(QStringLiteral("imgEffluent"), iconRect(5), [this] { openEffluentHelp(); });
+
+    Label4 = label(QStringLiteral("Label4"), QStringLiteral("Effluent rate"), questionRect(6));
+    cboeffluentA = choiceBox(QStringLiteral("cboeffluentA"), answerRect(6));
+    imgEffluentRate = helpIcon(QStringLiteral("imgEffluentRate"), iconRect(6), QStringLiteral("picEffluentRate"));
+
+    Label11 = label(QStringLiteral("Label11"), QStringLiteral("Effluent timing"), questionRect(7));
+    cboeffluentB = choiceBox(QStringLiteral("cboeffluentB"), answerRect(7));
+    imgEffluentMethod = helpIcon(QStringLiteral("imgEffluentMethod"), iconRect(7), QStringLiteral("picEffluentMethod"));
+
+    // What saving reads: the test kind and the effluent answer as words. Never shown.
+    lblspttype = label(QStringLiteral("lblspttype"), QString(), QRect(answerX, 424, 80, 18));
+    lblspttype->hide();
+    lbleffluent = label(QStringLiteral("lbleffluent"), QString(), QRect(answerX + 90, 424, 80, 18));
+    lbleffluent->hide();
+
+    cmdback = button(QStringLiteral("cmdback"), QStringLiteral("Back"), QRect(520, 424, 90, 30), [this] { back(); });
+    cmdnext = button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, 424, 90, 30), [this] { next(); });
+    status = new StatusStrip(3, client());
+    status->setGeometry(106, 474, 676, 66);
+
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusum"), QStringLiteral("See Summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+}
+
+NutrientCodes& NutrientScreen::answers()
+{
+    return state().*m_design.codes;
+}
+
+void NutrientScreen::loadSteps()
+{
+    fill(cboPrate, m_design.pRateList);
+    fill(cboNrate, ChoiceList::NRate);
+    fill(cbohotspot, ChoiceList::Hotspot);
+    fill(cbotiming, ChoiceList::FertiliserTiming);
+    fill(cboeffluentA, ChoiceList::EffluentRate);
+    fill(cboeffluentB, ChoiceList::EffluentTiming);
+    if (!(state().*m_design.reloadFlag) || !reloadFromStore())
+        emptyAnswers();
+    lblspttype->hide();
+    lbleffluent->hide();
+}
+
+void NutrientScreen::emptyAnswers()
+{
+    cbosoilP->setCurrentIndex(-1);
+    const QString stateName = screens().get<frmInfo>(ScreenId::frmInfo)->lblstatus->text();
+    switch (defaultTest(stateName)) {
+    case DefaultTest::Olsen:
+        chooseTest(true);
+        break;
+    case DefaultTest::Colwell:
+        chooseTest(false);
+        break;
+    case DefaultTest::None:
+        break;
+    }
+    chooseEffluent(false);
+}
+
+bool NutrientScreen::reloadFromStore()
+{
+    const std::optional<store::PaddockRecord> row = savedRow();
+    if (!row)
+        return false;
+    const store::PaddockRecord& r = *row;
+    const QString testWord = r[store::colSptType].toString();
+    if (testWord == colwellWord)
+        chooseTest(false);
+    else if (testWord == olsenWord)
+        chooseTest(true);
+    else
+        noTestChosen();
+    chooseStoredIndex(cbosoilP, r[store::colSpt]);
+    chooseStoredIndex(cboPrate, r[store::colPrate]);
+    chooseStoredIndex(cboNrate, r[store::colNrate]);
+    chooseStoredIndex(cbohotspot, r[store::colHotspot]);
+    // Any word but yes counts as no: the effluent rows stay hidden and Next writes 0.
+    if (isWord(r[store::colEffluent], "yes")) {
+        chooseEffluent(true);
+        chooseStoredIndex(cboeffluentA, r[store::colErate]);
+        chooseStoredIndex(cboeffluentB, r[store::colEmethod]);
+    } else {
+        chooseEffluent(false);
+    }
+    chooseStoredIndex(cbotiming, r[store::colTiming]);
+    return true;
+}
+
+void NutrientScreen::chooseTest(bool olsen)
+{
+    QRadioButton* option = olsen ? optOlsen : optColwell;
+    if (option->isChecked())
+        testChosen(olsen);
+    else
+        option->setChecked(true);
+}
+
+void NutrientScreen::testChosen(bool olsen)
+{
+    fill(cbosoilP, olsen ? ChoiceList::SoilPOlsen : ChoiceList::SoilPColwell);
+    answers().olsenTest = olsen;
+    lblspttype->setText(olsen ? olsenWord : colwellWord);
+}
+
+void NutrientScreen::noTestChosen()
+{
+    QButtonGroup* group = optColwell->group();
+    group->setExclusive(false);
+    optColwell->setChecked(false);
+    optOlsen->setChecked(false);
+    group->setExclusive(true);
+    cbosoilP->clear();
+}
+
+void NutrientScreen::chooseEffluent(bool yes)
+{
+    QRadioButton* option = yes ? optYes : optNo;
+    if (option->isChecked())
+        effluentChosen(yes);
+    else
+        option->setChecked(true);
+}
+
+void NutrientScreen::effluentChosen(bool yes)
+{
+    for (QWidget* row : std::initializer_list<QWidget*>{Label4, cboeffluentA, imgEffluentRate, Label11, cboeffluentB,
+                                                        imgEffluentMethod})
+        row->setVisible(yes);
+    lbleffluent->setText(yes ? m_design.yesWord : m_design.noWord);
+}
+
+void NutrientScreen::next()
+{
+    NutrientCodes& c = answers();
+    std::vector<Question> questions{
+        {cbosoilP, c.olsenTest ? ChoiceList::SoilPOlsen : ChoiceList::SoilPColwell, &c.spt, msgSoilP},
+        {cboPrate, m_design.pRateList, &c.prate, msgPrate},
+        {cboNrate, ChoiceList::NRate, &c.nrate, msgNrate},
+        {cbohotspot, ChoiceList::Hotspot, &c.hotspot, msgHotspot},
+        {cbotiming, ChoiceList::FertiliserTiming, &c.timing, msgTiming},
+    };
+    const bool effluentApplied = optYes->isChecked();
+    if (effluentApplied) {
+        questions.push_back({cboeffluentA, ChoiceList::EffluentRate, &c.effluentrate, msgEffluentRate});
+        questions.push_back({cboeffluentB, ChoiceList::EffluentTiming, &c.effluenttiming, msgEffluentTiming});
+    }
+    if (!answerQuestions(questions, c.nextform))
+        return;
+    if (!effluentApplied) {
+        c.effluentrate = 0;
+        c.effluenttiming = 0;
+    }
+    screens().hide(m_design.id);
+    screens().show(ScreenId::frmdaily);
+}
+
+void NutrientScreen::back()
+{
+    screens().hide(m_design.id);
+    screens().show(ScreenId::frmlandchar);
+}
+
+void NutrientScreen::openEffluentHelp()
+{
+    // The effluent guidance is a window of its own; nothing opens while the program has none.
+    if (screens().hasFactory(ScreenId::frmEffluentApply))
+        screens().show(ScreenId::frmEffluentApply);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/codes.h"
+#include "screen.h"
+#include "store/paddockstore.h"
+
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class Picture;
+
+// What the three question screens (land features, nutrient management, pasture management) share:
+// pick-only choice boxes filled from the engine's lists, help icons, the left picture strip, the
+// answer test of "Next" and the reading of the saved paddock's farmCode row.
+class QuestionScreen : public Screen
+{
+    Q_OBJECT
+public:
+    QuestionScreen(ScreenId id, QSize clientSize);
+
+    // Empties a box and fills it with a list; no entry is chosen and the text is empty.
+    static void fill(QComboBox* box, codes::ChoiceList list);
+    // Chooses the entry at a stored index; an index that is not a number or lies outside the list
+    // leaves the box with no entry chosen.
+    static void chooseStoredIndex(QComboBox* box, const QVariant& stored);
+    // A stored yes/no word compared without regard to letter case.
+    static bool isWord(const QVariant& stored, const char* word);
+    // A stored whole number; anything else gives the fallback.
+    static int wholeNumber(const QVariant& stored, int fallback);
+
+protected:
+    // One choice box tested by "Next": its list, the code it writes and the message when it is empty.
+    struct Question
+    {
+        QComboBox* box;
+        codes::ChoiceList list;
+        qint16* code;
+        QString message;
+    };
+
+    // Tests the boxes in order. Each box holding an answer writes its code and sets nextform; the
+    // first empty box clears nextform, shows its message and stops the test (codes written before it
+    // stay written). True when every box held an answer.
+    bool answerQuestions(const std::vector<Question>& questions, bool& nextform);
+
+    // A choice box that offers its entries only: no typed text can reach the codes.
+    QComboBox* choiceBox(const QString& objectName, const QRect& geometry);
+    // A small help icon that opens a page of the factor help window, or runs its own handler.
+    Picture* helpIcon(const QString& objectName, const QRect& geometry, std::function<void()> handler);
+    Picture* helpIcon(const QString& objectName, const QRect& geometry, const QString& helpPage);
+    // The decorative strip down the left edge.
+    Picture* leftStrip(const QString& resource);
+    // A bordered value box with centred text.
+    QLabel* valueBox(const QString& objectName, const QString& text, const QRect& geometry);
+
+    // The farmCode row of the paddock chosen on the Load Paddock window. A missing row or a store
+    // failure shows one warning and gives nothing; the screen then stays empty.
+    std::optional<store::PaddockRecord> savedRow();
+};
