@@ -3,7 +3,6 @@
 // Shared by the report and saving tests: the answers of one assessment, a fixture store whose
 // coefficient rows are round numbers, and the walk that brings the program to its report.
 
-#include "engine/codes.h"
 #include "report/frmReport.h"
 #include "testsupport.h"
 #include "wizard/frmInfo.h"
@@ -11,10 +10,12 @@
 #include "wizard/screens.h"
 #include "wizard/statemap.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace reportwizard {
 
@@ -189,56 +190,14 @@ inline frmReport* report()
     return static_cast<frmReport*>(screenWidget(QStringLiteral("frmReport")));
 }
 
-// A stand-in for a window the report reads but this branch does not have yet.
-inline QWidget* stubWindow(const QString& name, const std::function<void(QWidget*)>& fill)
+template <class T> T* on(const char* window, const char* name)
 {
-    auto* window = new QWidget;
-    window->setObjectName(name);
-    fill(window);
-    return window;
+    return control<T>(QLatin1String(window), QLatin1String(name));
 }
 
-// Pasture management's irrigation answer, as the report reads it from that window.
-inline void providePasture(const Answers& a)
+inline const char* nutrientScreen(const Answers& a)
 {
-    const bool irrigated = a.irrigation;
-    Screens::instance().setFactory(ScreenId::frmdaily, [irrigated] {
-        return stubWindow(QStringLiteral("frmdaily"), [&](QWidget* w) {
-            auto* yes = new QRadioButton(w);
-            yes->setObjectName(QStringLiteral("optyes"));
-            yes->setChecked(irrigated);
-        });
-    });
-}
-
-inline void writeCodes(const Answers& a)
-{
-    using codes::ChoiceList;
-    using codes::codeAt;
-    WizardState& s = state();
-    s.land.slope = codeAt(ChoiceList::Slope, a.slope);
-    s.land.shape = codeAt(ChoiceList::Shape, a.shape);
-    s.land.waterlogged = codeAt(ChoiceList::Waterlogged, a.waterlogged);
-    s.land.feature = codeAt(ChoiceList::RunoffFeatures, a.feature);
-    s.land.distance = codes::distanceCode(a.distance);
-    s.land.soil = codeAt(ChoiceList::SoilProfile, a.soil);
-    s.land.groundwater = codeAt(ChoiceList::GroundWater, a.groundwater);
-    s.land.pbi = codeAt(ChoiceList::PFixation, a.pbi);
-    NutrientCodes& n = a.enterprise == Enterprise::Dairy ? s.dairy : s.beefSheep;
-    n.spt = codeAt(ChoiceList::SoilPColwell, a.spt);
-    n.prate = codeAt(ChoiceList::PRateDairy, a.prate);
-    n.nrate = codeAt(ChoiceList::NRate, a.nrate);
-    n.hotspot = codeAt(ChoiceList::Hotspot, a.hotspot);
-    n.timing = codeAt(ChoiceList::FertiliserTiming, a.timing);
-    n.effluentrate = a.effluent ? codeAt(ChoiceList::EffluentRate, a.erate) : qint16(0);
-    n.effluenttiming = a.effluent ? codeAt(ChoiceList::EffluentTiming, a.emethod) : qint16(0);
-    // The other enterprise's screen holds answers of its own, which the report must not read.
-    NutrientCodes& other = a.enterprise == Enterprise::Dairy ? s.beefSheep : s.dairy;
-    other = NutrientCodes{};
-    other.spt = other.prate = other.nrate = other.hotspot = other.timing = 8;
-    s.pasture.rate = codeAt(ChoiceList::StockingRate, a.rate);
-    s.pasture.dominant = codeAt(ChoiceList::PastureType, a.dominant);
-    s.pasture.cover = codes::coverCode(a.cover);
+    return a.enterprise == Enterprise::Dairy ? "frmdairyfactor" : "frmbeefsheep";
 }
 
 // The picture under a click: the middle of the largest rectangle of its drawn shape.
@@ -285,18 +244,51 @@ inline void answerFarmAndRegion(const Answers& a)
     QCOMPARE(map->lblstatus->text(), a.region);
 }
 
-// Land Features, the nutrient management screen of the enterprise and Pasture management, up to
-// "Go to Report".
+// Land Features, the nutrient management screen of the enterprise and Pasture management, each
+// answered as a user does and left with "Next"; Pasture management stays on screen.
 inline void answerQuestions(const Answers& a)
 {
-    Screens::instance().hide(ScreenId::frmlandchar);
-    providePasture(a);
-    writeCodes(a);
+    const struct
+    {
+        const char* box;
+        int index;
+    } land[] = {{"cboslope", a.slope},    {"cboshape", a.shape},   {"cbowater", a.waterlogged},
+                {"cborunoff", a.feature}, {"cbosoilchar", a.soil}, {"cbowatertable", a.groundwater},
+                {"cbosoilP", a.pbi}};
+    for (const auto& answer : land)
+        on<QComboBox>("frmlandchar", answer.box)->setCurrentIndex(answer.index);
+    on<QScrollBar>("frmlandchar", "hsdistance")->setValue(a.distance);
+    QTest::mouseClick(on<QPushButton>("frmlandchar", "cmdnext"), Qt::LeftButton);
+
+    const char* nutrient = nutrientScreen(a);
+    QVERIFY2(screenWidget(QLatin1String(nutrient))->isVisible(), nutrient);
+    const struct
+    {
+        const char* box;
+        int index;
+    } nutrients[] = {{"cbosoilP", a.spt}, {"cboPrate", a.prate}, {"cboNrate", a.nrate}, {"cbohotspot", a.hotspot},
+                     {"cbotiming", a.timing}};
+    for (const auto& answer : nutrients)
+        on<QComboBox>(nutrient, answer.box)->setCurrentIndex(answer.index);
+    if (a.effluent) {
+        QTest::mouseClick(on<QRadioButton>(nutrient, "optYes"), Qt::LeftButton);
+        on<QComboBox>(nutrient, "cboeffluentA")->setCurrentIndex(a.erate);
+        on<QComboBox>(nutrient, "cboeffluentB")->setCurrentIndex(a.emethod);
+    }
+    QTest::mouseClick(on<QPushButton>(nutrient, "cmdnext"), Qt::LeftButton);
+
+    QVERIFY(Screens::instance().isVisible(ScreenId::frmdaily));
+    on<QComboBox>("frmdaily", "cborate")->setCurrentIndex(a.rate);
+    on<QComboBox>("frmdaily", "cbodominant")->setCurrentIndex(a.dominant);
+    on<QScrollBar>("frmdaily", "hscover")->setValue(a.cover);
+    if (a.irrigation)
+        QTest::mouseClick(on<QRadioButton>("frmdaily", "optyes"), Qt::LeftButton);
 }
 
+// "Go to Report" on Pasture management.
 inline void goToReport()
 {
-    Screens::instance().show(ScreenId::frmReport);
+    QTest::mouseClick(on<QPushButton>("frmdaily", "cmdReport"), Qt::LeftButton);
 }
 
 // From the title screen to the report: "Start", the answers, "Go to Report".
@@ -306,14 +298,9 @@ inline void openReport(const Answers& a)
     if (QTest::currentTestFailed())
         return;
     answerQuestions(a);
+    if (QTest::currentTestFailed())
+        return;
     goToReport();
-}
-
-// Back on Pasture management, then "Go to Report" again.
-inline void reopenReport()
-{
-    Screens::instance().hide(ScreenId::frmdaily);
-    Screens::instance().show(ScreenId::frmReport);
 }
 
 } // namespace reportwizard

@@ -411,8 +411,8 @@ void TestReport::backRecomputes()
     QVERIFY(Screens::instance().isVisible(ScreenId::frmdaily));
 
     // Ground cover from 60 % (4) to 90 % (1): N runoff 28 + 16 -> 4.4, P runoff 28 + 22 -> 6.25.
-    state().pasture.cover = codes::coverCode(90);
-    reopenReport();
+    on<QScrollBar>("frmdaily", "hscover")->setValue(90);
+    goToReport();
     QCOMPARE(reportLabel("lblrunoffNscore")->text(), QStringLiteral("4"));
     QCOMPARE(reportLabel("lblrunoffN")->text(), QStringLiteral(" High "));
     QCOMPARE(reportLabel("lblrunoffPscore")->text(), QStringLiteral("6"));
@@ -603,9 +603,12 @@ void TestReport::storeFailure()
     QVERIFY(!Screens::instance().isLoaded(ScreenId::frmReport));
     QVERIFY(Screens::instance().isVisible(ScreenId::frmdaily));
     // Every answer stays where it was.
-    QCOMPARE(control<QLineEdit>(QStringLiteral("frmInfo"), QStringLiteral("txtfarm"))->text(), answers.farm);
+    QCOMPARE(on<QLineEdit>("frmInfo", "txtfarm")->text(), answers.farm);
+    QCOMPARE(on<QComboBox>("frmlandchar", "cbowatertable")->currentIndex(), answers.groundwater);
+    QCOMPARE(on<QComboBox>("frmdairyfactor", "cbotiming")->currentIndex(), answers.timing);
+    QCOMPARE(on<QComboBox>("frmdaily", "cbodominant")->currentIndex(), answers.dominant);
+    QCOMPARE(on<QScrollBar>("frmdaily", "hscover")->value(), answers.cover);
     QCOMPARE(state().pasture.dominant, qint16(8));
-    QCOMPARE(state().land.groundwater, qint16(8));
     verifyMessageBoxesConsumed();
 }
 
