@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -64,9 +67,12 @@ void answerEveryQuestion()
     WizardState& s = screens.state();
     s.land = LandCodes{4, 2, 2, 4, 4, 2, 8, 4, true};
     s.dairy = NutrientCodes{4, 2, 4, 2, 8, 2, 4, true, true};
-    s.pasture = PastureCodes{8, 4, 2, true};
-    screens.get(ScreenId::frmdaily);
+    QWidget* pasture = screens.get(ScreenId::frmdaily);
+    pasture->findChild<QComboBox*>(QStringLiteral("cborate"))->setCurrentIndex(3);
+    pasture->findChild<QComboBox*>(QStringLiteral("cbodominant"))->setCurrentIndex(2);
+    pasture->findChild<QScrollBar*>(QStringLiteral("hscover"))->setValue(75);
     screens.hide(ScreenId::frmInfo);
+    screens.show(ScreenId::frmdaily);
 }
 
 PaddockAssessment sameAssessment()
@@ -79,11 +85,9 @@ PaddockAssessment sameAssessment()
     return a;
 }
 
-// The move of "Go to Report" once Pasture management's answers have passed their test.
 void goToReport()
 {
-    Screens::instance().hide(ScreenId::frmdaily);
-    Screens::instance().show(ScreenId::frmReport);
+    Screens::instance().get(ScreenId::frmdaily)->findChild<QPushButton*>(QStringLiteral("cmdReport"))->click();
 }
 
 // Back on Pasture management, the report discarded.
