@@ -1,3 +1,4 @@
+# Draws the pictures of the help pages as SVG: python3 tools/make_help_art.py resources/help
 import math, os
 import sys
 OUT = sys.argv[1] if len(sys.argv) > 1 else 'resources/help'
