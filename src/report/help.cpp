@@ -1,8 +1,18 @@
 #include "help.h"
 
+#include "frmTip.h"
+#include "tippages.h"
 #include "wizard/screens.h"
+
+#include <QDebug>
 
 void showHelpPage(const QString& pageName)
 {
-    Q_UNUSED(pageName);
+    if (!tip::findPage(pageName)) {
+        qWarning("showHelpPage: no help page named %s", qPrintable(pageName));
+        return;
+    }
+    Screens& screens = Screens::instance();
+    screens.get<frmTip>(ScreenId::frmTip)->showPage(pageName);
+    screens.show(ScreenId::frmTip);
 }

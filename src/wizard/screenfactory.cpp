@@ -7,7 +7,11 @@
 #include "frmsummary.h"
 #include "frmtitle.h"
 #include "nutrientscreen.h"
+#include "report/frmHighNumbers.h"
 #include "report/frmReport.h"
+#include "report/frmShowInstruction.h"
+#include "report/frmTip.h"
+#include "report/helpnote.h"
 #include "screens.h"
 #include "statemap.h"
 
@@ -27,4 +31,9 @@ void registerScreens(Screens& screens)
                                                      {ScreenId::frmVIC, "VIC"}, {ScreenId::frmQLD, "QLD"}};
     for (const auto& [id, key] : maps)
         screens.setFactory(id, [id = id, key = key] { return new StateMapScreen(id, QLatin1String(key)); });
+    screens.setFactory(ScreenId::frmShowInstruction, [] { return new frmShowInstruction; });
+    screens.setFactory(ScreenId::frmTip, [] { return new frmTip; });
+    screens.setFactory(ScreenId::frmHighNumbers, [] { return new frmHighNumbers; });
+    screens.setFactory(ScreenId::frmScoreHelp, [] { return new frmScoreHelp; });
+    screens.setFactory(ScreenId::frmEffluentApply, [] { return new frmEffluentApply; });
 }
