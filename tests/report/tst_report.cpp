@@ -532,8 +532,6 @@ void TestReport::helpWindows()
     QFETCH(int, window);
     GuiFixture fixture;
     const auto id = ScreenId(window);
-    if (!Screens::instance().hasFactory(id))
-        Screens::instance().setFactory(id, [] { return new QWidget; });
     openReport(dairyVictoria());
     QWidget* clickable = ::control(QStringLiteral("frmReport"), control);
     QTest::mouseClick(clickable, Qt::LeftButton, Qt::NoModifier, clickable->rect().center());
