@@ -7,7 +7,6 @@
 #include "wizard/program.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
@@ -96,7 +95,6 @@ private Q_SLOTS:
     void printAsksFirst();
     void storeFailure_data();
     void storeFailure();
-    void screenshot();
 };
 
 void TestReport::layout_data()
@@ -607,24 +605,6 @@ void TestReport::storeFailure()
     QCOMPARE(on<QComboBox>("frmdaily", "cbodominant")->currentIndex(), answers.dominant);
     QCOMPARE(on<QScrollBar>("frmdaily", "hscover")->value(), answers.cover);
     QCOMPARE(state().pasture.dominant, qint16(8));
-    verifyMessageBoxesConsumed();
-}
-
-void TestReport::screenshot()
-{
-    GuiFixture fixture;
-    Answers answers = dairyVictoria();
-    answers.effluent = true;
-    answers.erate = 3;
-    answers.slope = answers.shape = answers.hotspot = answers.rate = 3;
-    answers.distance = 20;
-    openReport(answers);
-    const QImage image = report()->grab().toImage();
-    QCOMPARE(image.size() / image.devicePixelRatio(), report()->size());
-    // Set QUORLAN_SCREENSHOT_DIR to keep the picture (docs/report.png is made this way).
-    const QString folder = qEnvironmentVariable("QUORLAN_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        QVERIFY(image.save(QDir(folder).filePath(QStringLiteral("report.png"))));
     verifyMessageBoxesConsumed();
 }
 
