@@ -6,6 +6,7 @@
 #include "frmtitle.h"
 #include "screens.h"
 #include "statemap.h"
+#include "store/frmLoadPaddock.h"
 
 void registerScreens(Screens& screens)
 {
@@ -13,6 +14,7 @@ void registerScreens(Screens& screens)
     screens.setFactory(ScreenId::frminstruction, [] { return new frminstruction; });
     screens.setFactory(ScreenId::frmInfo, [] { return new frmInfo; });
     screens.setFactory(ScreenId::frmsummary, [] { return new frmsummary; });
+    screens.setFactory(ScreenId::frmLoadPaddock, [] { return new frmLoadPaddock; });
     const std::pair<ScreenId, const char*> maps[] = {{ScreenId::frmWA, "WA"},   {ScreenId::frmSA, "SA"},
                                                      {ScreenId::frmTAS, "TAS"}, {ScreenId::frmNSW, "NSW"},
                                                      {ScreenId::frmVIC, "VIC"}, {ScreenId::frmQLD, "QLD"}};
