@@ -57,7 +57,13 @@ frmLoadPaddock::frmLoadPaddock()
     cboFarm->setGeometry(16, 36, 250, 24);
     cboFarm->setEditable(true);
     // Typed text never becomes a list entry and never counts as a choice: only picking an entry does.
+    // QComboBox also reports an entry as activated when typing ends on its exact text; the two
+    // handlers around its own one mark that moment so that farmChosen() can ignore it.
     cboFarm->setInsertPolicy(QComboBox::NoInsert);
+    auto* typed = new QLineEdit(cboFarm);
+    connect(typed, &QLineEdit::editingFinished, this, [this] { m_typingEnds = true; });
+    cboFarm->setLineEdit(typed);
+    connect(typed, &QLineEdit::editingFinished, this, [this] { m_typingEnds = false; });
     cboFarm->setCompleter(nullptr);
     Label2 = new QLabel(paddockPrompt, this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -147,6 +153,8 @@ QString frmLoadPaddock::selectedPaddock() const
 
 void frmLoadPaddock::farmChosen()
 {
+    if (m_typingEnds)
+        return;
     LstPaddock->clear();
     if (cboFarm->currentText().isEmpty()) {
         tell(noFarm);

@@ -47,4 +47,6 @@ private:
     void tell(const QString& text);
     void report(const StoreError& error);
     WizardState& state();
+
+    bool m_typingEnds = false;
 };
