@@ -51,8 +51,8 @@ void makeStore(const QString& path)
 store::PaddockRecord infoRow(const QString& farm, const QString& paddock, int n)
 {
     store::PaddockRecord r;
-    const char* texts[] = {"Moderate slope (5-10%)", "Concave", "Less than 10%", "None", "120", "Duplex",
-                           "Deeper than 5 m", "Medium (PBI 35-70)"};
+    const char* texts[] = {"Moderate slope (5-10%)", "Concave",           "Less than 10%", "None", "120", "Duplex",
+                           "Deeper than 5 m",        "Medium (PBI 35-70)"};
     r[store::colName] = farm;
     r[store::colPaddock] = paddock;
     r[store::colEnterprise] = QStringLiteral("Dairy");
@@ -71,9 +71,9 @@ store::PaddockRecord infoRow(const QString& farm, const QString& paddock, int n)
     const char* rankings[] = {" High ", " Low ", " Medium ", "Very High", " Low ", " Low ", " Medium "};
     for (int i = 0; i < 7; ++i) {
         r[std::size_t(store::colPrunoff + i)] = QLatin1String(rankings[i]);
-        r[std::size_t(store::colWhyPrunoff + i)] =
-            QLatin1String(rankings[i]).contains(QLatin1String("High")) ? QStringLiteral("Slope,Proximity,Soil type,")
-                                                                       : QString();
+        r[std::size_t(store::colWhyPrunoff + i)] = QLatin1String(rankings[i]).contains(QLatin1String("High"))
+                                                       ? QStringLiteral("Slope,Proximity,Soil type,")
+                                                       : QString();
     }
     return r;
 }
@@ -81,10 +81,10 @@ store::PaddockRecord infoRow(const QString& farm, const QString& paddock, int n)
 store::PaddockRecord codeRow(const QString& farm, const QString& paddock, int n)
 {
     store::PaddockRecord r = infoRow(farm, paddock, n);
-    for (int i : {store::colSlope, store::colShape, store::colWaterlogged, store::colFeature, store::colSoil,
-                  store::colGroundwater, store::colPbi, store::colSpt, store::colPrate, store::colNrate,
-                  store::colHotspot, store::colTiming, store::colErate, store::colEmethod, store::colStockrate,
-                  store::colPasture})
+    for (int i :
+         {store::colSlope, store::colShape, store::colWaterlogged, store::colFeature, store::colSoil,
+          store::colGroundwater, store::colPbi, store::colSpt, store::colPrate, store::colNrate, store::colHotspot,
+          store::colTiming, store::colErate, store::colEmethod, store::colStockrate, store::colPasture})
         r[std::size_t(i)] = qint16(i % 4);
     r[store::colRainfall] = qint16(4);
     return r;
@@ -113,7 +113,7 @@ struct BareRow
         for (int i = 1; i < store::paddockColumnCount; ++i) {
             const QVariant& v = record[std::size_t(i)];
             const int type = v.typeId();
-            kinds.push_back(type == QMetaType::Double ? SQLITE_FLOAT
+            kinds.push_back(type == QMetaType::Double    ? SQLITE_FLOAT
                             : type == QMetaType::QString ? SQLITE_TEXT
                                                          : SQLITE_INTEGER);
             texts.push_back(v.toString().toStdString());

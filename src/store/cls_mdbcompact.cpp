@@ -26,9 +26,14 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-StoreError fileError(int code, const QString& what, const QString& path)
+StoreError fileError(int code, const QString& what, const QString& path, const QString& reason)
 {
-    return StoreError(code, QStringLiteral("%1 %2\n(%3)").arg(what, native(path), QString::fromLocal8Bit(std::strerror(errno))));
+    return StoreError(code, QStringLiteral("%1 %2\n(%3)").arg(what, native(path), reason));
+}
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // Damage met while reading a row: the row is lost, the repair goes on.
@@ -45,8 +50,9 @@ bool isRejectedRow(int code)
 
 void removeFile(const QString& path)
 {
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The file cannot be removed:"), path);
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The file cannot be removed:"), path, file.errorString());
 }
 
 // Removes the temporary copy on every way out except success.
@@ -55,8 +61,7 @@ class TemporaryCopy
 public:
     explicit TemporaryCopy(QString path)
         : m_path(std::move(path))
-    {
-    }
+    {}
     ~TemporaryCopy()
     {
         if (!m_kept)
@@ -123,8 +128,7 @@ public:
                   QStringLiteral("SELECT rowid, * FROM \"%1\" WHERE rowid >= ?1 ORDER BY rowid LIMIT 1;").arg(table))
         , m_targetColumns(columnCount(target, table))
         , m_insert(target, insertText(table, m_targetColumns))
-    {
-    }
+    {}
 
     // Reads the table in rowid order. Where a row cannot be read, the rows after it are found again
     // by seeking past the damage, so that one bad page costs only the rows stored on it.
@@ -293,8 +297,9 @@ void rebuild(const QString& source, const QString& target)
     {
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw StoreError(SQLITE_CANTOPEN, QStringLiteral("The repaired copy of the store cannot be written to %1.\n(%2)")
-                                                  .arg(native(target), file.errorString()));
+            throw StoreError(SQLITE_CANTOPEN,
+                             QStringLiteral("The repaired copy of the store cannot be written to %1.\n(%2)")
+                                 .arg(native(target), file.errorString()));
     }
     sql::Connection from(source);
     sql::Connection to(target);
@@ -333,8 +338,10 @@ void keepOriginal(const QString& store, const QString& keptAs)
     removeFile(keptAs);
     if (::link(QFile::encodeName(store).constData(), QFile::encodeName(keptAs).constData()) == 0)
         return;
-    if (!QFile::copy(store, keptAs))
-        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The damaged store cannot be kept as"), keptAs);
+    QFile original(store);
+    if (!original.copy(keptAs))
+        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The damaged store cannot be kept as"), keptAs,
+                        original.errorString());
 }
 
 } // namespace
@@ -376,11 +383,13 @@ void cls_mdbcompact::CompactAndRepairDB(const QString& strdbFile)
         report.farmInfoRows = countRows(repaired, "farmInfo");
     }
     if (!syncPath(copy.path(), O_RDONLY))
-        throw fileError(SQLITE_IOERR, QStringLiteral("The repaired copy cannot be written to disk:"), copy.path());
+        throw fileError(SQLITE_IOERR, QStringLiteral("The repaired copy cannot be written to disk:"), copy.path(),
+                        systemReason());
 
     keepOriginal(strdbFile, report.damagedCopy);
     if (std::rename(QFile::encodeName(copy.path()).constData(), QFile::encodeName(strdbFile).constData()) != 0)
-        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The repaired store cannot be put in place of"), strdbFile);
+        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The repaired store cannot be put in place of"), strdbFile,
+                        systemReason());
     copy.keep();
     // The repair is complete once the rename is done; some file systems cannot sync a folder, and
     // the rename then reaches the disk with the next write of the system.

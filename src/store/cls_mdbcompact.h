@@ -8,8 +8,8 @@ namespace store {
 // What a repair did, so that the window that asked for it can tell the user in one message.
 struct RepairReport
 {
-    QString store;       // the store file that was replaced
-    QString damagedCopy; // where the file as it was before the repair now lies
+    QString store;        // the store file that was replaced
+    QString damagedCopy;  // where the file as it was before the repair now lies
     bool rebuilt = false; // rebuilt row by row from a damaged file (false: the whole file could be compacted)
     qint64 paddocks = 0;  // farmCode rows in the repaired store: the paddocks that can be loaded
     qint64 farmInfoRows = 0;

@@ -66,8 +66,9 @@ void runOnce(sql::Statement& statement)
 void expectOneRow(sql::Connection& connection, const QString& what)
 {
     if (connection.changes() != 1)
-        throw StoreError(SQLITE_ERROR, QStringLiteral("%1 did not change exactly one row in the store %2.")
-                                           .arg(what, connection.path()));
+        throw StoreError(
+            SQLITE_ERROR,
+            QStringLiteral("%1 did not change exactly one row in the store %2.").arg(what, connection.path()));
 }
 
 } // namespace
@@ -109,8 +110,7 @@ void addPaddock(const PaddockRecord& info, const PaddockRecord& code)
     transaction.commit();
 }
 
-bool overwritePaddock(const QString& farm, const QString& paddock, const PaddockRecord& info,
-                      const PaddockRecord& code)
+bool overwritePaddock(const QString& farm, const QString& paddock, const PaddockRecord& info, const PaddockRecord& code)
 {
     sql::Connection connection = openStore();
     sql::Transaction transaction(connection);

@@ -33,10 +33,10 @@ inline store::PaddockRecord sampleInfo(const QString& farm, const QString& paddo
 inline store::PaddockRecord sampleCode(const QString& farm, const QString& paddock, int variant = 0)
 {
     store::PaddockRecord r = sampleInfo(farm, paddock, variant);
-    for (int i : {store::colSlope, store::colShape, store::colWaterlogged, store::colFeature, store::colSoil,
-                  store::colGroundwater, store::colPbi, store::colSpt, store::colPrate, store::colNrate,
-                  store::colHotspot, store::colTiming, store::colErate, store::colEmethod, store::colStockrate,
-                  store::colPasture})
+    for (int i :
+         {store::colSlope, store::colShape, store::colWaterlogged, store::colFeature, store::colSoil,
+          store::colGroundwater, store::colPbi, store::colSpt, store::colPrate, store::colNrate, store::colHotspot,
+          store::colTiming, store::colErate, store::colEmethod, store::colStockrate, store::colPasture})
         r[std::size_t(i)] = qint16((i + variant) % 4);
     r[store::colRainfall] = qint16(2);
     return r;

@@ -11,12 +11,14 @@
 // Adds `count` paddocks ("Farm <i/10>", "Paddock <i>") in one transaction, with every column filled.
 inline void addManyPaddocks(const QString& path, int count)
 {
-    const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                             .arg(count);
+    const QString rows =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ").arg(count);
     const QString values = QStringLiteral(
         "SELECT 'Farm ' || (i / 10), 'Paddock ' || i, 'Dairy', 'Victoria', 'Gippsland', %1, %1, %1, %1, '120', %1, %1, "
-        "%1, %2, 'Olsen', %1, %1, %1, %1, 'yes', %1, %1, %1, %1, %1, '75', 'No', 1 + i % 29, ' High ', ' Low ', ' Low ', "
-        "'Very High', ' Medium ', ' Low ', ' Low ', 'Slope,Proximity,' || i, '', '', 'Fertiliser rate,' || i, '', '', '' "
+        "%1, %2, 'Olsen', %1, %1, %1, %1, 'yes', %1, %1, %1, %1, %1, '75', 'No', 1 + i % 29, ' High ', ' Low ', ' Low "
+        "', "
+        "'Very High', ' Medium ', ' Low ', ' Low ', 'Slope,Proximity,' || i, '', '', 'Fertiliser rate,' || i, '', '', "
+        "'' "
         "FROM n;");
     QStringList columns;
     for (int c = 1; c < 43; ++c)
@@ -24,8 +26,8 @@ inline void addManyPaddocks(const QString& path, int count)
     const QString insert = QStringLiteral("INSERT INTO %1 (") + columns.join(QLatin1Char(',')) + QStringLiteral(") ");
     execSql(path, QStringLiteral("BEGIN;") + rows + insert.arg(QStringLiteral("farmInfo")) +
                       values.arg(QStringLiteral("'answer ' || i"), QStringLiteral("4.0")) + rows +
-                      insert.arg(QStringLiteral("farmCode")) + values.arg(QStringLiteral("i % 4"), QStringLiteral("2")) +
-                      QStringLiteral("COMMIT;"));
+                      insert.arg(QStringLiteral("farmCode")) +
+                      values.arg(QStringLiteral("i % 4"), QStringLiteral("2")) + QStringLiteral("COMMIT;"));
 }
 
 inline QByteArray fileBytes(const QString& path)

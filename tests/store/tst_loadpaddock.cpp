@@ -1,7 +1,7 @@
 #include "samplepaddock.h"
-#include "storedamage.h"
 #include "store/frmLoadPaddock.h"
 #include "store/paddocks.h"
+#include "storedamage.h"
 #include "testsupport.h"
 #include "wizard/frmInfo.h"
 #include "wizard/messagebox.h"
@@ -134,6 +134,7 @@ private Q_SLOTS:
     void deleteChecksTheStoreAgain();
     void unusableStoreGivesOneMessage_data();
     void unusableStoreGivesOneMessage();
+    void storeLostWhileOpenGivesOneMessagePerAction();
 };
 
 void TestLoadPaddock::windowAsDrawn()
@@ -242,10 +243,14 @@ void TestLoadPaddock::deleteIsGuardedForThePaddockOnFarmInformation_data()
     QTest::addColumn<QString>("typedFarm");
     QTest::addColumn<QString>("typedPaddock");
     QTest::addColumn<bool>("guarded");
-    QTest::newRow("same names") << "O'Brien's" << "Top \"50%\"" << true;
-    QTest::newRow("farm differs in case") << "o'brien's" << "Top \"50%\"" << false;
-    QTest::newRow("paddock differs by a blank") << "O'Brien's" << "Top \"50%\" " << false;
-    QTest::newRow("nothing typed") << "" << "" << false;
+    QTest::newRow("same names") << "O'Brien's"
+                                << "Top \"50%\"" << true;
+    QTest::newRow("farm differs in case") << "o'brien's"
+                                          << "Top \"50%\"" << false;
+    QTest::newRow("paddock differs by a blank") << "O'Brien's"
+                                                << "Top \"50%\" " << false;
+    QTest::newRow("nothing typed") << ""
+                                   << "" << false;
 }
 
 void TestLoadPaddock::deleteIsGuardedForThePaddockOnFarmInformation()
@@ -272,7 +277,8 @@ void TestLoadPaddock::deleteIsGuardedForThePaddockOnFarmInformation()
                  QStringList{QStringLiteral("1")});
         QCOMPARE(entries(LstPaddock()), QStringList{paddock});
     } else {
-        QCOMPARE(takeMessages(), QStringList{QStringLiteral("Paddock ") + paddock + QStringLiteral("is successfully deleted!")});
+        QCOMPARE(takeMessages(),
+                 QStringList{QStringLiteral("Paddock ") + paddock + QStringLiteral("is successfully deleted!")});
         QCOMPARE(farmCodeIds(fixture.store()), QStringList{});
         QCOMPARE(querySql(fixture.store(), QStringLiteral("SELECT count(*) FROM farmInfo")),
                  QStringList{QStringLiteral("0")});
@@ -376,8 +382,10 @@ void TestLoadPaddock::loadRaisesTheFlagsAndShowsFarmInformation()
     QVERIFY(!screens.isVisible(ScreenId::frmLoadPaddock));
     QVERIFY(infoBefore.isNull()); // unloaded and loaded anew, filling itself from the store
     QVERIFY(screens.isVisible(ScreenId::frmInfo));
-    QCOMPARE(control<QLineEdit>(QStringLiteral("frmInfo"), QStringLiteral("txtfarm"))->text(), QStringLiteral("Hillview"));
-    QCOMPARE(control<QLineEdit>(QStringLiteral("frmInfo"), QStringLiteral("txtPaddock"))->text(), QStringLiteral("North"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("frmInfo"), QStringLiteral("txtfarm"))->text(),
+             QStringLiteral("Hillview"));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("frmInfo"), QStringLiteral("txtPaddock"))->text(),
+             QStringLiteral("North"));
     QVERIFY(control<QRadioButton>(QStringLiteral("frmInfo"), QStringLiteral("optdairy"))->isChecked());
     QVERIFY(control<QPushButton>(QStringLiteral("frmInfo"), QStringLiteral("cmdNext"))->isVisible());
 
@@ -442,9 +450,8 @@ void TestLoadPaddock::damagedStoreIsRepairedOnOpening()
     QVERIFY(QFileInfo::exists(fixture.store() + QStringLiteral(".damaged")));
     QVERIFY(!QFileInfo::exists(fixture.store() + QStringLiteral(".blk")));
     chooseFarm(QStringLiteral("Farm 29"));
-    QCOMPARE(LstPaddock()->count(), 10 - int(std::count_if(lost.begin(), lost.end(), [](qint64 id) {
-                                         return id / 10 == 29;
-                                     })));
+    QCOMPARE(LstPaddock()->count(),
+             10 - int(std::count_if(lost.begin(), lost.end(), [](qint64 id) { return id / 10 == 29; })));
     verifyMessageBoxesConsumed();
 }
 
@@ -472,8 +479,10 @@ void TestLoadPaddock::unusableStoreGivesOneMessage_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("header destroyed") << "header" << "damaged beyond repair";
-    QTest::newRow("store missing") << "missing" << "tvok.mdb is missing";
+    QTest::newRow("header destroyed") << "header"
+                                      << "damaged beyond repair";
+    QTest::newRow("store missing") << "missing"
+                                   << "tvok.mdb is missing";
 }
 
 void TestLoadPaddock::unusableStoreGivesOneMessage()
@@ -501,6 +510,33 @@ void TestLoadPaddock::unusableStoreGivesOneMessage()
     click("cmdClose");
     settle();
     QVERIFY(!Screens::instance().isLoaded(ScreenId::frmLoadPaddock));
+    verifyMessageBoxesConsumed();
+}
+
+void TestLoadPaddock::storeLostWhileOpenGivesOneMessagePerAction()
+{
+    GuiFixture fixture;
+    save(QStringLiteral("Hillview"), QStringLiteral("North"));
+    openWindow();
+    chooseFarm(QStringLiteral("Hillview"));
+    choosePaddock(0);
+    QVERIFY(QFile::rename(fixture.store(), fixture.store() + QStringLiteral(".moved")));
+    click("cmdDel");
+    QStringList messages = takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QLatin1String("tvok.mdb is missing")), qPrintable(messages[0]));
+    chooseFarm(QStringLiteral("Hillview"));
+    messages = takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QLatin1String("tvok.mdb is missing")), qPrintable(messages[0]));
+    QCOMPARE(LstPaddock()->count(), 0);
+
+    // Once the store is back, the window carries on.
+    QVERIFY(QFile::rename(fixture.store() + QStringLiteral(".moved"), fixture.store()));
+    chooseFarm(QStringLiteral("Hillview"));
+    choosePaddock(0);
+    click("cmdDel");
+    QCOMPARE(takeMessages(), QStringList{QStringLiteral("Paddock Northis successfully deleted!")});
     verifyMessageBoxesConsumed();
 }
 

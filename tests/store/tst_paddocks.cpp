@@ -100,14 +100,18 @@ void TestPaddocks::addWritesEveryColumnByPosition()
         QCOMPARE(row[store::colID].toLongLong(), 1);
         for (int i = 1; i < store::paddockColumnCount; ++i)
             QVERIFY2(row[std::size_t(i)].toString() == (*expected)[std::size_t(i)].toString(),
-                     qPrintable(QStringLiteral("%1 column %2: %3").arg(QLatin1String(table)).arg(i).arg(row[std::size_t(i)].toString())));
+                     qPrintable(QStringLiteral("%1 column %2: %3")
+                                    .arg(QLatin1String(table))
+                                    .arg(i)
+                                    .arg(row[std::size_t(i)].toString())));
         QVERIFY(!select.next());
     }
     // The kinds of value of the two tables: a number in farmInfo's rainfall, list indexes in farmCode.
     QCOMPARE(querySql(m_store, QStringLiteral("SELECT typeof(rainfall) || typeof(regionno) FROM farmInfo")),
              QStringList{QStringLiteral("realinteger")});
-    QCOMPARE(querySql(m_store, QStringLiteral("SELECT typeof(slope) || typeof(rainfall) || typeof(waterway) FROM farmCode")),
-             QStringList{QStringLiteral("integerintegertext")});
+    QCOMPARE(
+        querySql(m_store, QStringLiteral("SELECT typeof(slope) || typeof(rainfall) || typeof(waterway) FROM farmCode")),
+        QStringList{QStringLiteral("integerintegertext")});
 }
 
 void TestPaddocks::newIdsExceedEveryIdEverAssigned()
@@ -231,9 +235,12 @@ void TestPaddocks::failureBetweenTheRowsLeavesNeither_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("trigger");
     // Each trigger fails the second write of its operation, after the first one has gone through.
-    QTest::newRow("add") << "add" << "BEFORE INSERT ON farmCode";
-    QTest::newRow("overwrite") << "overwrite" << "BEFORE UPDATE ON farmCode";
-    QTest::newRow("delete") << "delete" << "BEFORE DELETE ON farmInfo";
+    QTest::newRow("add") << "add"
+                         << "BEFORE INSERT ON farmCode";
+    QTest::newRow("overwrite") << "overwrite"
+                               << "BEFORE UPDATE ON farmCode";
+    QTest::newRow("delete") << "delete"
+                            << "BEFORE DELETE ON farmInfo";
 }
 
 void TestPaddocks::failureBetweenTheRowsLeavesNeither()
@@ -243,7 +250,8 @@ void TestPaddocks::failureBetweenTheRowsLeavesNeither()
     const QString farm = QStringLiteral("Farm");
     const QString paddock = QStringLiteral("Paddock");
     add(farm, paddock, 1);
-    execSql(m_store, QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;").arg(trigger));
+    execSql(m_store,
+            QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;").arg(trigger));
     const QStringList info = dump(m_store, "farmInfo");
     const QStringList code = dump(m_store, "farmCode");
     try {
@@ -289,8 +297,8 @@ void TestPaddocks::farmsAreListedOnce()
 void TestPaddocks::failuresAreStoreErrors_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char* operation : {"farmInfoExists", "addPaddock", "overwritePaddock", "listFarms", "listPaddocks",
-                                  "deletePaddock"})
+    for (const char* operation :
+         {"farmInfoExists", "addPaddock", "overwritePaddock", "listFarms", "listPaddocks", "deletePaddock"})
         QTest::newRow(operation) << operation;
 }
 
@@ -341,7 +349,8 @@ void TestPaddocks::killedSaverLeavesWholePairs()
                 ++seen;
             }
             if (seen < saves)
-                QVERIFY2(saver.waitForReadyRead(30000), qPrintable(QString::fromLocal8Bit(saver.readAllStandardError())));
+                QVERIFY2(saver.waitForReadyRead(30000),
+                         qPrintable(QString::fromLocal8Bit(saver.readAllStandardError())));
         }
         QThread::usleep(pause);
         saver.kill();

@@ -1,8 +1,8 @@
 #include "samplepaddock.h"
-#include "storedamage.h"
 #include "store/cls_mdbcompact.h"
 #include "store/modDB.h"
 #include "store/paddocks.h"
+#include "storedamage.h"
 #include "testsupport.h"
 
 #include <QFileInfo>
@@ -28,11 +28,10 @@ QMap<qint64, QString> rowsById(const QString& path, const QString& table)
     return rows;
 }
 
-const QStringList allTables = {QStringLiteral("farmInfo"),     QStringLiteral("farmCode"),
-                               QStringLiteral("n_runoff"),     QStringLiteral("n_subsurface"),
-                               QStringLiteral("n_drainage"),   QStringLiteral("n_gaseous"),
-                               QStringLiteral("p_runoff"),     QStringLiteral("p_subsurface"),
-                               QStringLiteral("p_drainage")};
+const QStringList allTables = {
+    QStringLiteral("farmInfo"),     QStringLiteral("farmCode"),     QStringLiteral("n_runoff"),
+    QStringLiteral("n_subsurface"), QStringLiteral("n_drainage"),   QStringLiteral("n_gaseous"),
+    QStringLiteral("p_runoff"),     QStringLiteral("p_subsurface"), QStringLiteral("p_drainage")};
 
 void expectStoreError(const QString& path, const QString& expected, int code)
 {
@@ -109,10 +108,14 @@ void TestRepair::damagedPageCostsOnlyItsRows_data()
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("table");
     // Which page of the object to destroy: a leaf page of a table or of an index.
-    QTest::newRow("farmInfo leaf page") << "farmInfo" << "farmInfo";
-    QTest::newRow("farmCode leaf page") << "farmCode" << "farmCode";
-    QTest::newRow("farmCode index page") << "farmCode_name_paddock" << "";
-    QTest::newRow("coefficient table") << "p_runoff" << "p_runoff";
+    QTest::newRow("farmInfo leaf page") << "farmInfo"
+                                        << "farmInfo";
+    QTest::newRow("farmCode leaf page") << "farmCode"
+                                        << "farmCode";
+    QTest::newRow("farmCode index page") << "farmCode_name_paddock"
+                                         << "";
+    QTest::newRow("coefficient table") << "p_runoff"
+                                       << "p_runoff";
 }
 
 void TestRepair::damagedPageCostsOnlyItsRows()
@@ -214,11 +217,16 @@ void TestRepair::otherFailuresPassUnchanged_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("code");
-    QTest::newRow("missing file") << "missing" << "is missing" << SQLITE_CANTOPEN;
-    QTest::newRow("empty file") << "empty" << "zero bytes" << SQLITE_NOTADB;
-    QTest::newRow("tables lacking") << "bare" << "lacks its table" << SQLITE_ERROR;
-    QTest::newRow("no permission") << "unreadable" << "cannot be read" << SQLITE_PERM;
-    QTest::newRow("locked by another program") << "locked" << "in use by another program" << SQLITE_BUSY;
+    QTest::newRow("missing file") << "missing"
+                                  << "is missing" << SQLITE_CANTOPEN;
+    QTest::newRow("empty file") << "empty"
+                                << "zero bytes" << SQLITE_NOTADB;
+    QTest::newRow("tables lacking") << "bare"
+                                    << "lacks its table" << SQLITE_ERROR;
+    QTest::newRow("no permission") << "unreadable"
+                                   << "cannot be read" << SQLITE_PERM;
+    QTest::newRow("locked by another program") << "locked"
+                                               << "in use by another program" << SQLITE_BUSY;
 }
 
 void TestRepair::otherFailuresPassUnchanged()
