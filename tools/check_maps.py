@@ -19,6 +19,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+from shapely import affinity
 from shapely.geometry import Point, Polygon, box
 from shapely.ops import unary_union
 
@@ -61,17 +62,15 @@ class Failures:
 
 def parse_path(d):
     """Polygons of an SVG path made of absolute M, L and Z commands, combined even-odd."""
-    tokens = re.findall(r'[MLZmlz]|-?\d*\.?\d+(?:[eE][-+]?\d+)?', d)
-    rings, current, command, numbers = [], [], None, []
+    tokens = re.findall(r'[A-Za-z]|-?\d*\.?\d+(?:[eE][-+]?\d+)?', d)
+    rings, current, numbers = [], [], []
     for tok in tokens:
-        if tok in 'MLZmlz':
-            if tok in 'Mm' and current:
+        if tok.isalpha():
+            if tok not in 'MLZ':
+                raise ValueError('path command %s is not used by the map artwork' % tok)
+            if tok in 'MZ' and current:
                 rings.append(current)
                 current = []
-            if tok in 'Zz':
-                rings.append(current)
-                current = []
-            command = tok.upper()
             continue
         numbers.append(float(tok))
         if len(numbers) == 2:
@@ -101,16 +100,20 @@ def load_picture(path, rect, fails):
     fills = [p for p in root.iter(SVG_NS + 'path') if p.get('fill', 'black') != 'none']
     if not fails.check(fills, '%s: nothing filled' % name):
         return None
-    shape = unary_union([parse_path(p.get('d', '')) for p in fills])
+    try:
+        shape = unary_union([parse_path(p.get('d', '')) for p in fills])
+    except ValueError as err:
+        fails.check(False, '%s: %s' % (name, err))
+        return None
     fails.check(shape.within(box(0, 0, w, h).buffer(1e-6)), '%s: drawn outside its rectangle' % name)
     for text in root.iter(SVG_NS + 'text'):
         fails.check(text.get('font-family') == 'Liberation Sans', '%s: text not in Liberation Sans' % name)
-    from shapely import affinity
     return affinity.translate(shape, l, t)
 
 
-def check_group(title, pictures, fails, square=0):
-    """pictures: list of (label, shape, inside)."""
+def check_group(title, pictures, fails, square=()):
+    """pictures: list of (label, shape, inside); the labels in `square` must also have a 6 x 6
+    px square around their inside point."""
     for i, (a, sa, _) in enumerate(pictures):
         for b, sb, _ in pictures[i + 1:]:
             overlap = sa.intersection(sb).area
@@ -123,15 +126,16 @@ def check_group(title, pictures, fails, square=0):
         for other, so, _ in pictures:
             if other != label:
                 fails.check(not so.contains(pt), '%s: inside point of %s lies in %s' % (title, label, other))
-        if square:
-            fails.check(box(x - square, y - square, x + square, y + square).within(shape),
-                        '%s: %s has no %d x %d square around its inside point' % (title, label, 2 * square, 2 * square))
+        if label in square:
+            fails.check(box(x - 3, y - 3, x + 3, y + 3).within(shape),
+                        '%s: %s has no 6 x 6 square around its inside point' % (title, label))
 
 
 def check_australia(layout, fails):
     aus = layout['australia']
     fails.check(aus['size'] == [360, 320], 'australia: size %s' % aus['size'])
-    fails.check([s['key'] for s in aus['states']] == STATE_KEYS, 'australia: states %s' % [s['key'] for s in aus['states']])
+    keys = [s['key'] for s in aus['states']]
+    fails.check(keys == STATE_KEYS, 'australia: states %s' % keys)
     pictures = []
     for state in aus['states']:
         l, t, w, h = state['rect']
@@ -154,20 +158,27 @@ def check_screen(key, screen, fails):
             pictures.append((os.path.basename(region['file']), shape, region['inside']))
     fails.check(numbers == REGIONS[key], '%s: regions %s' % (key, numbers))
     np_ = screen['nonpasture']
+    regions = [label for label, _, _ in pictures]
     shape = load_picture(os.path.join(MAPS, np_['file']), np_['rect'], fails)
     if shape is not None:
-        check_group(key, [('nonpasture.svg', shape, np_['inside'])], fails)
-    check_group(key, pictures, fails, square=3)
-    if shape is not None:
-        check_group(key, pictures + [('nonpasture.svg', shape, np_['inside'])], fails)
+        pictures.append(('nonpasture.svg', shape, np_['inside']))
+    check_group(key, pictures, fails, square=regions)
+    # 7 px a character is wider than any of these names in 9 pt Liberation Sans
+    labels = [box(t['x'], t['y'], t['x'] + 7 * len(t['text']) + 2, t['y'] + 13) for t in screen['towns']]
+    for label, _, inside in pictures:
+        fails.check(not any(lb.contains(Point(*inside)) for lb in labels),
+                    '%s: inside point of %s lies under a town label' % (key, label))
     towns = [(t['text'], t['bold']) for t in screen['towns']]
     fails.check(towns == TOWNS[key], '%s: towns %s' % (key, towns))
-    for town in screen['towns']:
-        fails.check(0 <= town['x'] and 0 <= town['y'] and town['x'] + 80 <= CLIENT_W and town['y'] + 14 <= CLIENT_H,
-                    '%s: label %s leaves the window' % (key, town['text']))
-    smallest = min(pictures, key=lambda p: p[1].area)
+    for town, lb in zip(screen['towns'], labels):
+        fails.check(lb.within(box(0, 0, CLIENT_W, CLIENT_H)), '%s: label %s leaves the window' % (key, town['text']))
+    for entry in screen['regions'] + [np_]:
+        l, t, w, h = entry['rect']
+        fails.check(box(l, t, l + w, t + h).within(box(0, 0, CLIENT_W, CLIENT_H)),
+                    '%s: %s lies outside the window' % (key, entry['file']))
+    smallest = min((p for p in pictures if p[0] in regions), key=lambda p: p[1].area)
     return '%d region pictures, smallest %s (%.0f px2), %d town labels' % (
-        len(pictures), smallest[0], smallest[1].area, len(towns))
+        len(regions), smallest[0], smallest[1].area, len(towns))
 
 
 # ----------------------------------------------------------------------------------------------
@@ -207,11 +218,21 @@ def preview(layout, folder):
         parts.append(nested(screen['nonpasture']))
         parts += [nested(r) for r in screen['regions']]
         for town in screen['towns']:
-            parts.append('<text x="%d" y="%.1f" font-family="Liberation Sans" font-size="10.67" %s fill="#000">%s</text>'
-                         % (town['x'] + 1, town['y'] + 10.5, 'font-weight="bold"' if town['bold'] else '',
+            parts.append('<text x="%d" y="%.1f" font-family="Liberation Sans" font-size="10.67" %s fill="#000">'
+                         '%s</text>' % (town['x'] + 1, town['y'] + 10.5, 'font-weight="bold"' if town['bold'] else '',
                             town['text']))
         render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
                % (CLIENT_W, CLIENT_H, ''.join(parts)), os.path.join(folder, key + '.png'))
+        # the same with every picture's rectangle and inside point, to judge the fit
+        for entry in screen['regions'] + [screen['nonpasture']]:
+            l, t, w, h = entry['rect']
+            name = os.path.basename(entry['file'])[:-4]
+            parts.append('<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="#d00000" stroke-width="0.6" '
+                         'stroke-dasharray="3 2"/><text x="%d" y="%d" font-family="Liberation Sans" font-size="7" '
+                         'fill="#d00000">%s</text><circle cx="%d" cy="%d" r="1.5" fill="#d00000"/>'
+                         % (l, t, w, h, l + 2, t + 8, name, entry['inside'][0], entry['inside'][1]))
+        render('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
+               % (CLIENT_W, CLIENT_H, ''.join(parts)), os.path.join(folder, key + '-rectangles.png'))
 
 
 def main():

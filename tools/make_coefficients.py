@@ -339,11 +339,11 @@ def round_block(raw, names, order):
 
 
 def region_row(table, number, surplus):
-    spec = TABLES[table]
-    names = [c[0] for c in spec["columns"]]
-    blocks = [c[1] for c in spec["columns"]]
-    raw = [c[2] for c in spec["columns"]]
-    transport = spec["transport"]
+    profile = TABLES[table]
+    names = [c[0] for c in profile["columns"]]
+    blocks = [c[1] for c in profile["columns"]]
+    raw = [c[2] for c in profile["columns"]]
+    transport = profile["transport"]
 
     if transport is not None:
         transport += SURPLUS_TRANSPORT_SHIFT[surplus]
@@ -392,9 +392,9 @@ def check_row(table, values):
 
 def check_defaults():
     """Each default profile is itself a valid row, kept verbatim where no adjustment applies."""
-    for table, spec in TABLES.items():
+    for table, profile in TABLES.items():
         for block, order in SUM_ORDER[table].items():
-            weights = {c: w for c, b, w in spec["columns"] if b == block}
+            weights = {c: w for c, b, w in profile["columns"] if b == block}
             assert sum(weights.values()) == 1, (table, block)
             assert double_sum(weights, order) == 1.0, (table, block)
 

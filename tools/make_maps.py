@@ -4,18 +4,24 @@
 The state outlines come from Natural Earth (public domain, longitude/latitude). They are
 projected equirectangularly (longitude scaled by the cosine of the mid-latitude), simplified
 with Douglas-Peucker along shared arcs (so neighbouring states keep identical borders) and
-written as SVG pictures, one per clickable widget, together with resources/maps/layout.json
-that tells the program where each picture goes.
+written as SVG pictures, one per clickable widget, together with resources/maps/layout.json,
+which tells the program where each picture goes, where to click it and where the town
+labels go.
 
-On a state map every picture has a fixed rectangle. The state is projected so that it fits
-the union of that screen's rectangles as well as possible, and the outline is then divided
-among the pictures: each point goes to the nearest seed town among the pictures whose
-rectangle contains it. Seeds are real towns of each agricultural region, so regions land
-roughly where they are on the ground while every piece stays inside its own rectangle.
+On a state map every picture has a fixed rectangle. The state is scaled and placed so that
+it fits the union of that screen's rectangles as well as possible (see fit_projection). The
+outline is then divided among the pictures on a fine raster: each cell goes to the region
+whose seed towns are nearest, among the regions whose rectangles contain it, with a penalty
+near a rectangle's edge and a gentle wobble so that borders look drawn rather than ruled.
+The raster borders are traced, simplified and cut with the outline; leftovers and thin
+spikes go to a neighbour whose rectangle holds them. Every piece thus lies inside its own
+rectangle and no two pieces overlap. Each picture paints only inside its shape (its stroke
+is drawn on the inner side), because the program uses the painted alpha as the click mask.
 
-Needs Debian's python3-shapely. Usage (from the repository root):
+Needs Debian's python3-shapely and python3-numpy. Usage (from the repository root):
     tools/make_maps.py [path/to/australia-states-ne50.geojson]
-The output is deterministic; run tools/check_maps.py afterwards.
+The default source is ../shared/data/australia-states-ne50.geojson. The output is
+deterministic; tools/check_maps.py verifies it.
 """
 
 import argparse
@@ -26,9 +32,10 @@ import re
 import sys
 from collections import defaultdict
 
+import numpy as np
 from shapely import affinity
-from shapely.geometry import LineString, MultiLineString, MultiPoint, MultiPolygon, Point, Polygon, box, shape
-from shapely.ops import polylabel, unary_union, voronoi_diagram
+from shapely.geometry import LineString, MultiLineString, MultiPolygon, Point, Polygon, box, shape
+from shapely.ops import linemerge, polygonize, polylabel, unary_union
 from shapely.validation import make_valid
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -37,9 +44,13 @@ OUT = os.path.join(REPO, 'resources', 'maps')
 
 CLIENT_W, CLIENT_H = 792, 546
 AUSTRALIA_SIZE = (360, 320)
-FIT_WEIGHTS = {'iou': 2.0, 'lost': 1.0, 'coast': 3.0, 'anchor': 1.0}
+FIT_WEIGHTS = {'iou': 2.0, 'lost': 1.0, 'coast': 3.0, 'bbox': 2.0, 'anchor': 1.0}
 ANCHOR_MARGIN = 3.0
-MEANDER_AMPLITUDE = 2.5
+RASTER = 0.5                  # px per cell of the raster that divides a state into regions
+EDGE_RAMP = (1.5, 16.0)       # penalty slope and largest width (px) near a rectangle's edge
+WOBBLE = 5.0                  # px
+SPIKE_WIDTH = 4.0             # px; narrower bits of a region are handed to a neighbour
+ARC_TOLERANCE = 0.8           # px, Douglas-Peucker on the borders between regions
 LABEL_TOP_LIMIT = 52          # keep town labels clear of the screen heading
 LABEL_PT = 9                  # town labels are 8-9 pt; place them for the larger size
 PX_PER_PT = 96 / 72
@@ -61,15 +72,18 @@ STATE_NAMES = {
 }
 STATE_ORDER = ['WA', 'NT', 'SA', 'QLD', 'NSW', 'VIC', 'TAS']
 
-# Each state screen: its pictures (region rectangles as left, top, width, height in client
-# pixels) and, per picture, seed towns (longitude, latitude) that pull the region's share of
-# the outline towards them. Anchors are places that must land inside a given picture's
-# rectangle when the state is fitted to the screen.
+# Each state screen: its regions with their pictures' rectangles (left, top, width, height in
+# client pixels) and, per picture, seed towns (longitude, latitude) that pull the region's
+# share of the outline towards them; the non-pasture rectangle and its seeds; anchors, places
+# that must land inside a given picture's rectangle when the state is fitted to the screen;
+# the town labels (text, longitude, latitude, bold, region that holds the town's dot) and,
+# for Victoria, the town names drawn inside the region pictures.
 SCREENS = {
     'WA': {
         'heading': 'Western Australia',
-        'anchors': [(115.14, -34.37, 'region26'), (115.00, -33.55, 'region26'), (117.88, -35.02, 'region27'), (121.89, -33.86, 'region27'),
-                    (117.55, -33.69, 'region28'), (115.86, -31.95, 'region29'), (115.05, -30.30, 'region29')],
+        'anchors': [(115.14, -34.37, 'region26'), (115.00, -33.55, 'region26'), (117.88, -35.02, 'region27'),
+                    (121.89, -33.86, 'region27'), (117.55, -33.69, 'region28'), (115.86, -31.95, 'region29'),
+                    (115.05, -30.30, 'region29')],
         'regions': [
             (26, 'South West', [(333, 456, 46, 39)], [[
                 (116.03, -34.44), (115.64, -33.33), (115.35, -33.65), (115.07, -33.95), (116.15, -34.24),
@@ -92,8 +106,8 @@ SCREENS = {
     },
     'SA': {
         'heading': 'South Australia',
-        'anchors': [(136.60, -35.95, 'region25'), (138.05, -35.75, 'region25'), (140.78, -37.83, 'region22'), (139.27, -35.12, 'region23'),
-                    (138.60, -34.93, 'region24'), (138.62, -35.55, 'region24')],
+        'anchors': [(136.60, -35.95, 'region25'), (138.05, -35.75, 'region25'), (140.78, -37.83, 'region22'),
+                    (139.27, -35.12, 'region23'), (138.60, -34.93, 'region24'), (138.62, -35.55, 'region24')],
         'regions': [
             (22, 'South East', [(484, 420, 51, 82)], [[
                 (140.78, -37.83), (140.74, -36.96), (140.35, -37.60), (139.85, -36.83), (140.35, -36.10),
@@ -107,14 +121,15 @@ SCREENS = {
         'nonpasture': ((192, 96, 361, 332), [
             (138.00, -33.00), (140.75, -34.17), (140.90, -35.26), (137.60, -34.50), (135.80, -34.00),
             (136.00, -30.00), (131.00, -28.00), (139.50, -34.50), (139.00, -33.50), (140.20, -35.40)]),
+        'island_labels': ['Kangaroo Is.'],
         'towns': [('Adelaide', 138.60, -34.93, True, 24), ('Murray Bridge', 139.27, -35.12, False, 23),
                   ('Mt. Gambier', 140.78, -37.83, False, 22), ('Kangaroo Is.', 137.25, -35.80, False, 25)],
     },
     'TAS': {
         'heading': 'Tasmania',
-        'anchors': [(143.95, -39.85, 'region18'), (148.00, -40.00, 'region17'), (147.85, -39.80, 'region17'), (145.12, -40.84, 'region18'),
-                    (147.14, -41.44, 'region17'), (148.30, -41.87, 'region19'), (146.93, -43.16, 'region21'),
-                    (146.35, -41.18, 'region20')],
+        'anchors': [(143.95, -39.85, 'region18'), (148.00, -40.00, 'region17'), (147.85, -39.80, 'region17'),
+                    (145.12, -40.84, 'region18'), (147.14, -41.44, 'region17'), (148.30, -41.87, 'region19'),
+                    (146.93, -43.16, 'region21'), (146.35, -41.18, 'region20')],
         'regions': [
             (17, 'North East', [(400, 156, 132, 183)], [[
                 (147.52, -41.16), (147.14, -41.44), (148.24, -41.32), (147.39, -41.00), (146.82, -41.10),
@@ -139,9 +154,9 @@ SCREENS = {
     },
     'NSW': {
         'heading': 'New South Wales',
-        'anchors': [(153.63, -28.64, 'region7'), (153.11, -30.30, 'region7'), (149.84, -36.67, 'region9'), (149.97, -37.50, 'region9'),
-                    (146.92, -36.08, 'region8'), (151.67, -30.51, 'region5'), (149.72, -34.75, 'region10'),
-                    (150.25, -30.98, 'region6'), (141.47, -31.95, 'nonpasture')],
+        'anchors': [(153.63, -28.64, 'region7'), (153.11, -30.30, 'region7'), (149.84, -36.67, 'region9'),
+                    (149.97, -37.50, 'region9'), (146.92, -36.08, 'region8'), (151.67, -30.51, 'region5'),
+                    (149.72, -34.75, 'region10'), (150.25, -30.98, 'region6'), (141.47, -31.95, 'nonpasture')],
         'regions': [
             (5, 'Northern Tablelands', [(435, 157, 119, 122)], [[
                 (151.67, -30.51), (152.02, -29.05), (151.74, -29.74), (151.59, -30.98), (151.11, -29.77),
@@ -171,16 +186,18 @@ SCREENS = {
     },
     'VIC': {
         'heading': 'Victoria',
-        'anchors': [(142.48, -38.38, 'region11'), (142.20, -36.71, 'region12'), (144.28, -36.76, 'region14'), (147.61, -37.82, 'region15'),
-                    (149.97, -37.50, 'region15'), (146.54, -38.20, 'region16'), (146.40, -39.10, 'region16'),
-                    (146.31, -36.36, 'region13c'), (142.16, -34.19, 'nonpasture')],
+        'anchors': [(142.48, -38.38, 'region11'), (142.20, -36.71, 'region12'), (144.28, -36.76, 'region14'),
+                    (147.61, -37.82, 'region15'), (149.97, -37.50, 'region15'), (146.54, -38.20, 'region16'),
+                    (146.40, -39.10, 'region16'), (146.31, -36.36, 'region13c'), (142.16, -34.19, 'nonpasture'),
+                    (140.97, -35.50, 'nonpasture')],
         'regions': [
             (11, 'South West', [(157, 320, 227, 137)], [[
                 (142.48, -38.38), (142.02, -37.74), (141.60, -38.34), (143.58, -38.34), (144.36, -38.15),
-                (143.85, -37.56), (143.15, -38.23), (141.40, -37.58)]]),
+                (143.85, -37.56), (143.15, -38.23), (141.40, -37.58), (142.35, -37.65), (143.38, -37.43),
+                (141.69, -37.60)]]),
             (12, 'Wimmera', [(160, 243, 148, 107)], [[
                 (142.20, -36.71), (141.65, -36.33), (142.78, -37.06), (141.24, -36.38), (142.40, -36.25),
-                (141.29, -37.04), (142.93, -37.28)]]),
+                (141.29, -37.04), (143.26, -36.62), (142.98, -36.37)]]),
             (13, 'Central and North East', [(331, 337, 150, 53), (385, 304, 124, 41), (448, 264, 116, 106)], [
                 [(145.37, -37.66), (144.59, -37.49), (145.52, -37.65), (145.69, -37.75), (144.96, -37.81)],
                 [(145.71, -37.19), (145.14, -37.03), (145.43, -37.21), (146.08, -37.05), (146.60, -37.20)],
@@ -188,7 +205,8 @@ SCREENS = {
                  (147.90, -36.20)]]),
             (14, 'North Central', [(293, 192, 179, 169)], [[
                 (144.28, -36.76), (144.75, -36.14), (143.55, -35.34), (143.92, -35.73), (144.22, -37.07),
-                (143.74, -37.05), (145.40, -36.38), (145.05, -36.32), (145.65, -35.92)]]),
+                (143.74, -37.05), (145.40, -36.38), (145.05, -36.32), (145.65, -35.92), (145.16, -36.79),
+                (145.23, -36.44)]]),
             (15, 'East Gippsland', [(488, 336, 167, 83)], [[
                 (147.61, -37.82), (148.46, -37.70), (147.98, -37.88), (149.75, -37.55), (149.15, -37.57),
                 (148.17, -37.50)]]),
@@ -200,15 +218,15 @@ SCREENS = {
             (142.16, -34.19), (142.32, -35.07), (142.85, -35.50), (142.37, -35.73), (141.18, -35.26),
             (142.77, -34.58)]),
         'towns': [],
-        'inner_labels': [('Warrnambool', 142.48, -38.38, 11, False), ('Horsham', 142.20, -36.71, 12, False),
-                         ('Wangaratta', 146.31, -36.36, 13, False), ('Bendigo', 144.28, -36.76, 14, False),
-                         ('Bairnsdale', 147.61, -37.82, 15, False), ('Traralgon', 146.54, -38.20, 16, False),
-                         ('Melbourne', 144.96, -37.81, None, True)],
+        'inner_labels': [('Warrnambool', 142.48, -38.38, False, 11), ('Horsham', 142.20, -36.71, False, 12),
+                         ('Wangaratta', 146.31, -36.36, False, 13), ('Bendigo', 144.28, -36.76, False, 14),
+                         ('Bairnsdale', 147.61, -37.82, False, 15), ('Traralgon', 146.54, -38.20, False, 16),
+                         ('Melbourne', 144.96, -37.81, True, None)],
     },
     'QLD': {
         'heading': 'Queensland',
-        'anchors': [(145.77, -16.92, 'region3'), (149.19, -21.14, 'region4'), (153.03, -27.47, 'region1'), (151.95, -27.56, 'region2'),
-                    (142.50, -10.70, 'nonpasture')],
+        'anchors': [(145.77, -16.92, 'region3'), (149.19, -21.14, 'region4'), (153.03, -27.47, 'region1'),
+                    (151.95, -27.56, 'region2'), (142.50, -10.70, 'nonpasture')],
         'regions': [
             (1, 'Coastal South East', [(474, 370, 47, 95)], [[
                 (153.03, -27.47), (152.67, -26.19), (152.35, -24.87), (153.40, -28.02), (152.96, -26.63),
@@ -388,9 +406,11 @@ def simplify_shared(states, project, tol):
     return {k: clean(v) for k, v in result.items()}
 
 
-def interior_point(geom, half=3.0):
-    """A point whose surrounding (2*half) square lies inside geom, as deep inside as found;
-    None when there is none. Integer coordinates."""
+def interior_point(geom, half=3.0, avoid=None):
+    """A point whose surrounding (2*half) square lies inside geom, as deep inside as found and
+    clear of `avoid` (the town labels, which would catch a click); None when there is none.
+    Integer coordinates."""
+    avoid = avoid.buffer(2) if avoid is not None and not avoid.is_empty else None
     best, best_depth = None, -1.0
     for poly in sorted(polygons(geom), key=lambda p: -p.area):
         p = polylabel(poly, tolerance=0.05)
@@ -403,7 +423,7 @@ def interior_point(geom, half=3.0):
         boundary = poly.boundary
         for x, y in candidates:
             pt = Point(x, y)
-            if not poly.contains(pt):
+            if not poly.contains(pt) or (avoid is not None and avoid.contains(pt)):
                 continue
             if not box(x - half, y - half, x + half, y + half).within(poly):
                 continue
@@ -457,7 +477,10 @@ def line_data(lines, dx, dy):
         pts = list(line.coords)
         if len(pts) < 2:
             continue
-        parts.append('M' + 'L'.join('%s,%s' % (fmt(x - dx), fmt(y - dy)) for x, y in pts))
+        closed = pts[0] == pts[-1]
+        if closed:
+            pts = pts[:-1]
+        parts.append('M' + 'L'.join('%s,%s' % (fmt(x - dx), fmt(y - dy)) for x, y in pts) + ('Z' if closed else ''))
     return ''.join(parts)
 
 
@@ -502,6 +525,7 @@ def write_svg(path, rect, shape_, fill, extra='', hidden_edges=None, stroke_widt
 def make_australia(states):
     width, height = AUSTRALIA_SIZE
     margin = 2
+    # islands under 4 px2 at about the final scale are left out
     kept = {k: drop_small_islands(g, Projection(-27, 0, 0, 9.6, 0, 0), 4.0) for k, g in states.items()}
     allgeom = unary_union(list(kept.values()))
     minx, miny, maxx, maxy = allgeom.bounds
@@ -552,8 +576,8 @@ def screen_pictures(cfg):
 def fit_projection(outline, coast, pics, anchors):
     """Scale and offset that make the projected outline fit the union of the rectangles: high
     overlap, little coast cut off by the rectangles (a straight land border may be trimmed a
-    little without showing), and the anchor places (capes, islands, towns) inside their
-    pictures' rectangles."""
+    little without showing), land reaching the edges of each region's rectangle, and the anchor
+    places (capes, islands, towns) inside their pictures' rectangles."""
     union = unary_union([p.box for p in pics])
     ux0, uy0, ux1, uy1 = union.bounds
     minx, miny, maxx, maxy = outline.bounds
@@ -565,6 +589,7 @@ def fit_projection(outline, coast, pics, anchors):
     lon_mid, lat_mid = (minx + maxx) / 2, (miny + maxy) / 2
     ucx, ucy = (ux0 + ux1) / 2, (uy0 + uy1) / 2
     rects = {p.ident: p.rect for p in pics}
+    regions = [p for p in pics if p.no is not None]
 
     def projection(params):
         k, dx, dy = params
@@ -578,6 +603,17 @@ def fit_projection(outline, coast, pics, anchors):
         iou = inter / shape_.union(union).area
         shore = proj.geometry(coast)
         coast_lost = shore.difference(union).length / shore.length
+        # a region's rectangle is meant to be the bounding box of its land
+        misfit = 0.0
+        for pic in regions:
+            l, t, w, h = pic.rect
+            part = shape_.intersection(pic.box)
+            if part.is_empty:
+                misfit += 2.0
+                continue
+            x0, y0, x1, y1 = part.bounds
+            misfit += (abs(x0 - l) + abs(y0 - t) + abs(l + w - x1) + abs(t + h - y1)) / (w + h)
+        misfit /= len(regions)
         penalty = 0.0
         for lon, lat, ident in anchors:
             x, y = proj(lon, lat)
@@ -587,7 +623,7 @@ def fit_projection(outline, coast, pics, anchors):
             ddy = max(t + m - y, 0, y - (t + h - m))
             penalty += ddx * ddx + ddy * ddy
         return (FIT_WEIGHTS['iou'] * (1 - iou) + FIT_WEIGHTS['lost'] * lost + FIT_WEIGHTS['coast'] * coast_lost
-                + FIT_WEIGHTS['anchor'] * penalty / (100.0 * len(anchors)))
+                + FIT_WEIGHTS['bbox'] * misfit + FIT_WEIGHTS['anchor'] * penalty / (100.0 * len(anchors)))
 
     # coarse grid first (the cost has local minima), then a pattern search from the best point
     best, params = None, None
@@ -612,67 +648,107 @@ def fit_projection(outline, coast, pics, anchors):
     return projection(params)
 
 
-def voronoi_domain(seeds_a, seeds_b, envelope):
-    """The part of envelope nearer to seeds_a than to seeds_b."""
-    points = seeds_a + seeds_b
-    cells = voronoi_diagram(MultiPoint(points), envelope=envelope)
-    owner_a = set(seeds_a)
-    mine = [cell for cell in cells.geoms for pt in points if pt in owner_a and cell.contains(Point(pt))]
-    return unary_union(mine).intersection(envelope)
+def picture_groups(pics):
+    """Pictures of one region side by side (region 13 has three), the non-pasture area last."""
+    groups = []
+    for pic in pics:
+        if groups and pic.no is not None and groups[-1][0].group == pic.group:
+            groups[-1].append(pic)
+        else:
+            groups.append([pic])
+    return groups
 
 
-def densify(geom, step):
-    def ring(coords):
-        out = []
-        for (x0, y0), (x1, y1) in zip(coords, coords[1:]):
-            n = max(1, int(math.ceil(math.hypot(x1 - x0, y1 - y0) / step)))
-            out.extend((x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n) for k in range(n))
-        out.append(coords[-1])
-        return out
-    return MultiPolygon([Polygon(ring(list(p.exterior.coords)), [ring(list(r.coords)) for r in p.interiors])
-                         for p in polygons(geom)])
-
-
-def meander(x, y):
-    """A smooth, gentle displacement of the plane (one-to-one: its slope stays well below 1).
-    Applied to the borders between regions it turns straight bisectors into natural lines."""
-    a = MEANDER_AMPLITUDE
+def wobble(g, x, y):
+    """A smooth field of a few pixels, different for every region, that gives the borders
+    between regions a natural, hand-drawn course."""
     tau = 2 * math.pi
-    return (x + a * (0.6 * math.sin(tau * y / 37 + 1.3) + 0.4 * math.sin(tau * (x + y) / 23 + 0.4)),
-            y + a * (0.6 * math.sin(tau * x / 41 + 2.1) + 0.4 * math.sin(tau * (x - y) / 29 + 5.0)))
+    p = 1.7 * g + 0.3
+    return WOBBLE * (0.6 * np.sin(tau * x / 47 + p) * np.cos(tau * y / 39 + 2.3 * p)
+                     + 0.4 * np.sin(tau * (x + 0.6 * y) / 23 + 3.1 * p))
 
 
-def meandered(geom):
-    out = []
-    for p in polygons(densify(geom, 1.5)):
-        out.append(Polygon([meander(*xy) for xy in p.exterior.coords],
-                           [[meander(*xy) for xy in r.coords] for r in p.interiors]))
-    return clean(MultiPolygon(out))
+def label_raster(groups, bounds):
+    """For every raster cell: the group with the lowest score among the groups whose
+    rectangles contain the cell (-1 where none does). The score is the distance to the
+    group's nearest seed, plus a ramp that keeps borders off the rectangles' edges, plus the
+    wobble."""
+    x0, y0, x1, y1 = bounds
+    r = RASTER
+    nx, ny = int(round((x1 - x0) / r)), int(round((y1 - y0) / r))
+    xs = x0 + r * (np.arange(nx) + 0.5)
+    ys = y0 + r * (np.arange(ny) + 0.5)
+    X, Y = np.meshgrid(xs, ys)
+    best = np.full(X.shape, np.inf)
+    label = np.full(X.shape, -1, dtype=int)
+    for g, group in enumerate(groups):
+        depth = np.full(X.shape, -np.inf)
+        ramp = np.zeros(X.shape)
+        for pic in group:
+            l, t, w, h = pic.rect
+            d = np.minimum.reduce([X - l, l + w - X, Y - t, t + h - Y])
+            width = min(EDGE_RAMP[1], min(w, h) / 5)
+            ramp = np.where(d > depth, EDGE_RAMP[0] * np.maximum(0, width - d), ramp)
+            depth = np.maximum(depth, d)
+        dist = np.full(X.shape, np.inf)
+        for sx, sy in [s for pic in group for s in pic.seeds]:
+            dist = np.minimum(dist, np.hypot(X - sx, Y - sy))
+        score = dist + ramp + wobble(g, X, Y)
+        better = (depth > 0) & (score < best)
+        best[better] = score[better]
+        label[better] = g
+    return label
+
+
+def raster_to_polygons(label, bounds, count):
+    """Polygons of each label. The borders between labels are traced as arcs, each arc is
+    simplified once (so neighbours keep one common border) and the faces are rebuilt."""
+    x0, y0, _, _ = bounds
+    r = RASTER
+    ny, nx = label.shape
+    padded = np.full((ny + 2, nx + 2), -1, dtype=int)
+    padded[1:-1, 1:-1] = label
+    segments = defaultdict(list)
+    # horizontal borders: between padded rows j and j+1, at y0 + j*r
+    for j in range(ny + 1):
+        above, below = padded[j, 1:-1], padded[j + 1, 1:-1]
+        diff = np.nonzero(above != below)[0]
+        for i in diff:
+            a, b = above[i], below[i]
+            segments[(min(a, b), max(a, b))].append(((x0 + i * r, y0 + j * r), (x0 + (i + 1) * r, y0 + j * r)))
+    for i in range(nx + 1):
+        left, right = padded[1:-1, i], padded[1:-1, i + 1]
+        diff = np.nonzero(left != right)[0]
+        for j in diff:
+            a, b = left[j], right[j]
+            segments[(min(a, b), max(a, b))].append(((x0 + i * r, y0 + j * r), (x0 + i * r, y0 + (j + 1) * r)))
+    arcs = []
+    for pair in sorted(segments):
+        merged = linemerge(MultiLineString(segments[pair]))
+        for line in getattr(merged, 'geoms', [merged]):
+            arcs.append(line.simplify(ARC_TOLERANCE, preserve_topology=False))
+    faces = polygonize(unary_union(arcs))
+    shapes = [[] for _ in range(count)]
+    for face in faces:
+        pt = face.representative_point()
+        i = min(nx - 1, max(0, int((pt.x - x0) / r)))
+        j = min(ny - 1, max(0, int((pt.y - y0) / r)))
+        if label[j, i] >= 0:
+            shapes[label[j, i]].append(face)
+    return [clean(unary_union(f)) if f else MultiPolygon() for f in shapes]
 
 
 def partition(outline, pics):
-    """Every point of the outline goes to the region with the nearest seed among the regions
-    whose rectangles contain it; the borders between regions are then given a gentle meander.
-    A region drawn as several pictures is split among them along its rectangles' edges, which
-    lie on whole pixels, so no seam shows between its pictures."""
-    groups = []
-    for pic in pics:
-        if not groups or groups[-1][0].group != pic.group or pic.no is None:
-            groups.append([pic])
-        else:
-            groups[-1].append(pic)
-    areas = [unary_union([p.box for p in g]) for g in groups]
-    seeds = [[s for p in g for s in p.seeds] for g in groups]
-    x0, y0, x1, y1 = unary_union(areas).bounds
-    envelope = box(x0 - 40, y0 - 40, x1 + 40, y1 + 40)
-    for i, group in enumerate(groups):
-        cell = areas[i]
-        for j in range(len(groups)):
-            if i == j or areas[i].intersection(areas[j]).area == 0:
-                continue
-            near = meandered(voronoi_domain(seeds[i], seeds[j], envelope))
-            cell = cell.intersection(areas[i].difference(areas[j]).union(near))
-        region = clean(outline.intersection(cell))
+    """Divides the outline among the pictures: each region takes what is nearest to its seeds
+    within its own rectangle(s). A region drawn as several pictures is split among them along
+    its rectangles' edges, which lie on whole pixels, so no seam shows between its pictures."""
+    groups = picture_groups(pics)
+    bounds = unary_union([p.box for p in pics]).bounds
+    label = label_raster(groups, bounds)
+    shapes = raster_to_polygons(label, bounds, len(groups))
+    for group, shape_ in zip(groups, shapes):
+        area = unary_union([p.box for p in group])
+        region = clean(outline.intersection(shape_).intersection(area))
         taken = MultiPolygon()
         for pic in reversed(group):
             pic.shape = clean(region.intersection(pic.box).difference(taken))
@@ -685,12 +761,32 @@ def shared_length(a, b):
     return a.boundary.intersection(b.buffer(1e-6)).length
 
 
-def tidy(outline, pics, min_island):
-    """Each picture keeps its largest piece and its own whole islands; loose fragments go to a
-    neighbour whose rectangle contains them (the longest shared edge wins), else to the
-    non-pasture area, else are dropped."""
-    islands = polygons(outline)
+def give_away(part, pics, owner):
+    """Hands a loose bit of land to the neighbour whose rectangle contains it and that shares
+    the longest edge with it, else to the non-pasture area, else drops it."""
     nonpasture = pics[-1]
+    target, best = None, 0.0
+    for q in pics:
+        if q is owner or not part.within(q.box.buffer(1e-6)):
+            continue
+        length = shared_length(part, q.shape)
+        if length > best:
+            target, best = q, length
+    if target is None and nonpasture is not owner and part.within(nonpasture.box.buffer(1e-6)):
+        target = nonpasture
+    if target is not None:
+        target.shape = clean(unary_union([target.shape, part]))
+
+
+def tidy(outline, pics, min_island):
+    """Fills the gaps left between pictures, then lets each picture keep its largest piece and
+    its own islands; loose fragments are handed to neighbours."""
+    land = clean(outline.intersection(unary_union([p.box for p in pics])))
+    gaps = land.difference(unary_union([p.shape for p in pics]))
+    for part in sorted(polygons(gaps), key=lambda p: -p.area):
+        if part.area > 1e-4:
+            give_away(part, pics, None)
+    islands = polygons(outline)
     for _ in range(8):
         moved = False
         for pic in pics:
@@ -698,32 +794,41 @@ def tidy(outline, pics, min_island):
             if len(parts) <= 1:
                 continue
             keep, loose = [parts[0]], []
-            others = [q for q in pics if q is not pic]
+            others = [q for q in pics if q is not pic and not q.shape.is_empty]
             for part in parts[1:]:
-                touches = any(part.distance(q.shape) < 1e-6 for q in others if not q.shape.is_empty)
+                touches = any(part.distance(q.shape) < 1e-6 for q in others)
                 whole_island = any(part.symmetric_difference(isl).area < 0.5 for isl in islands)
                 if (whole_island or not touches) and part.area >= min_island:
                     keep.append(part)
                 else:
                     loose.append(part)
-            if not loose:
-                continue
-            pic.shape = clean(MultiPolygon(keep))
-            for part in loose:
+            if loose:
                 moved = True
-                target, best = None, 0.0
-                for q in others:
-                    if not part.within(q.box.buffer(1e-6)):
-                        continue
-                    length = shared_length(part, q.shape)
-                    if length > best:
-                        target, best = q, length
-                if target is None and part.within(nonpasture.box.buffer(1e-6)) and nonpasture is not pic:
-                    target = nonpasture
-                if target is not None:
-                    target.shape = clean(unary_union([target.shape, part]))
+                pic.shape = clean(MultiPolygon(keep))
+                for part in loose:
+                    give_away(part, pics, pic)
         if not moved:
             break
+    trim_spikes(pics)
+
+
+def trim_spikes(pics):
+    """Narrow spikes of a region (under SPIKE_WIDTH px across) that run along a neighbour go
+    to that neighbour; spikes that only face the sea stay, so the coast keeps its capes."""
+    r = SPIKE_WIDTH / 2
+    for pic in pics:
+        if pic.no is None or pic.shape.is_empty:
+            continue
+        opened = pic.shape.buffer(-r, join_style=2).buffer(r, join_style=2)
+        for part in polygons(pic.shape.difference(opened)):
+            if part.area < 1.0:
+                continue
+            neighbours = [q for q in pics if q is not pic and part.within(q.box.buffer(1e-6))]
+            best = max(neighbours, key=lambda q: shared_length(part, q.shape), default=None)
+            if best is None or shared_length(part, best.shape) < 0.25 * part.length:
+                continue
+            pic.shape = clean(pic.shape.difference(part))
+            best.shape = clean(unary_union([best.shape, part]))
 
 
 def colour_distance(c1, c2):
@@ -749,20 +854,11 @@ def nudge_inside(shape_, x, y, depth):
     """(x, y) moved, if needed, to the nearest point at least `depth` inside shape_."""
     pt = Point(x, y)
     core = shape_.buffer(-depth)
-    if core.is_empty:
+    if core.is_empty or core.contains(pt):
         return x, y
-    if core.contains(pt):
-        return x, y
-    best = None
-    for poly in polygons(core):
-        d = poly.exterior.distance(pt)
-        if best is None or d < best[0]:
-            best = (d, poly)
-    ring = best[1].exterior
+    ring = min((p.exterior for p in polygons(core)), key=lambda r: r.distance(pt))
     q = ring.interpolate(ring.project(pt))
-    # step a little further in so the dot is not on the edge of the core
-    inward = Point(q.x + (q.x - x) * 0.02, q.y + (q.y - y) * 0.02)
-    return (inward.x, inward.y) if shape_.buffer(-depth).contains(inward) else (q.x, q.y)
+    return q.x, q.y
 
 
 def dot_svg(x, y, l, t):
@@ -777,49 +873,47 @@ def place_inner_label(shape_, text, bold, x, y, size):
     gap = 3.0
     mid = 0.36 * size                    # half the cap height: centres the text on the dot
     offsets = [(gap, mid), (-gap - w, mid), (-w / 2, -gap - descent), (-w / 2, gap + ascent)]
-    candidates = []
-    for ox, oy in offsets:
-        candidates.append((0, x + ox, y + oy))
+    # right beside the dot first, then ever further away
+    candidates = [(x + ox, y + oy) for ox, oy in offsets]
     for r in range(2, 40, 2):
         for ox, oy in offsets:
             for ddx, ddy in ((0, -r), (0, r), (-r, 0), (r, 0), (-r, -r), (r, -r), (-r, r), (r, r)):
-                candidates.append((r, x + ox + ddx, y + oy + ddy))
-    for r, left, base in candidates:
+                candidates.append((x + ox + ddx, y + oy + ddy))
+    for left, base in candidates:
         textbox = box(left - 0.5, base - ascent - 0.5, left + w + 0.5, base + descent + 0.5)
         if textbox.within(room) and not textbox.intersects(Point(x, y).buffer(2.2)):
-            return left, base, r
+            return left, base
     return None
 
 
-def label_box(text, bold, left, top):
-    size = LABEL_PT * PX_PER_PT
-    return box(left, top, left + text_width(text, size, bold) + 2, top + 13)
-
-
-def place_town_label(text, bold, x, y, pics, taken):
-    """Top-left corner for a town label beside its dot, preferring the sea and the grey area."""
+def place_town_label(text, bold, target, pics, taken):
+    """Top-left corner for a town label beside `target` (the town's dot, or a whole island),
+    preferring the sea, then the grey area, then a region, and staying close."""
     size = LABEL_PT * PX_PER_PT
     w = text_width(text, size, bold) + 2
     h = 13.0
-    gap = 3.5
-    spots = [(gap, -h / 2), (-gap - w, -h / 2), (-w / 2, -gap - h), (-w / 2, gap),
-             (gap - 1, -h - 1), (gap - 1, 1), (-w - gap + 1, -h - 1), (-w - gap + 1, 1)]
+    gap = 2.5
+    x0, y0, x1, y1 = target.bounds
+    xm, ym = (x0 + x1) / 2, (y0 + y1) / 2
+    spots = [(x1 + gap, ym - h / 2), (x0 - gap - w, ym - h / 2), (xm - w / 2, y0 - gap - h), (xm - w / 2, y1 + gap),
+             (x1 + gap - 1, y0 - h), (x1 + gap - 1, y1), (x0 - w - gap + 1, y0 - h), (x0 - w - gap + 1, y1)]
     regions = unary_union([p.shape for p in pics if p.no is not None])
     grey = pics[-1].shape
     best = None
-    for order, (ox, oy) in enumerate(spots):
+    for order, (sx0, sy0) in enumerate(spots):
         for shift in range(0, 25, 3):
             for sx, sy in ((0, 0), (shift, 0), (-shift, 0), (0, shift), (0, -shift)):
                 if shift and (sx, sy) == (0, 0):
                     continue
-                left, top = round(x + ox + sx), round(y + oy + sy)
+                left, top = round(sx0 + sx), round(sy0 + sy)
                 lb = box(left, top, left + w, top + h)
                 if left < 2 or top < LABEL_TOP_LIMIT or left + w > CLIENT_W - 2 or top + h > CLIENT_H - 2:
                     continue
-                if any(lb.intersects(o) for o in taken) or lb.intersects(Point(x, y).buffer(2.5)):
+                if any(lb.intersects(o) for o in taken) or lb.intersects(target):
                     continue
-                cost = (lb.intersection(regions).area * 10 + lb.intersection(grey).area * 2
-                        + order * 3 + shift * 4)
+                # over the sea is best, over the grey area fair, over a region worst; near the dot
+                cost = (30 * lb.intersection(regions).area + 6 * lb.intersection(grey).area) / lb.area
+                cost += order + 1.5 * shift
                 if best is None or cost < best[0]:
                     best = (cost, left, top, lb)
     return best
@@ -828,6 +922,7 @@ def place_town_label(text, bold, x, y, pics, taken):
 def make_screen(key, cfg, states):
     pics = screen_pictures(cfg)
     state = states[key]
+    # rocks too small to matter would only disturb the fit; islands too small to show go later
     probe = Projection((state.bounds[1] + state.bounds[3]) / 2, 0, 0, 30, 0, 0)
     state = drop_small_islands(state, probe, 0.5)
     others = unary_union([g for k, g in states.items() if k != key])
@@ -853,15 +948,22 @@ def make_screen(key, cfg, states):
         x, y = proj(lon, lat)
         candidates = [p for p in pics if group is None or p.group == group]
         holder = min(candidates, key=lambda p: p.shape.distance(Point(x, y)))
-        x, y = nudge_inside(holder.shape, x, y, 2.2)
-        extras[holder.ident].append(dot_svg(x, y, holder.rect[0], holder.rect[1]))
-        placed = place_town_label(text, bold, x, y, pics, taken)
-        cost, left, top, lb = placed
+        if text in cfg.get('island_labels', ()):
+            target = max(polygons(holder.shape), key=lambda p: p.area)
+            x, y = target.centroid.x, target.centroid.y
+        else:
+            x, y = nudge_inside(holder.shape, x, y, 2.2)
+            extras[holder.ident].append(dot_svg(x, y, holder.rect[0], holder.rect[1]))
+            target = Point(x, y).buffer(2.5)
+        placed = place_town_label(text, bold, target, pics, taken)
+        if placed is None:
+            sys.exit('%s: no place for the label %s' % (key, text))
+        _, left, top, lb = placed
         taken.append(lb)
         towns_out.append({'text': text, 'x': int(left), 'y': int(top), 'bold': bold,
                           'anchor': [round(x, 1), round(y, 1)]})
 
-    for text, lon, lat, group, bold in cfg.get('inner_labels', []):
+    for text, lon, lat, bold, group in cfg.get('inner_labels', []):
         x, y = proj(lon, lat)
         size = 9.5 if bold else 9.0
         candidates = [p for p in pics if p.no is not None and (group is None or p.group == group)]
@@ -869,9 +971,8 @@ def make_screen(key, cfg, states):
         x, y = nudge_inside(holder.shape, x, y, 3.0)
         spot = place_inner_label(holder.shape, text, bold, x, y, size)
         if spot is None:
-            print('warning: no room for %s in %s' % (text, holder.ident), file=sys.stderr)
-            continue
-        left, base, _ = spot
+            sys.exit('%s: no room for the name %s in %s' % (key, text, holder.ident))
+        left, base = spot
         l, t = holder.rect[0], holder.rect[1]
         extras[holder.ident].append(dot_svg(x, y, l, t))
         extras[holder.ident].append(
@@ -886,21 +987,22 @@ def make_screen(key, cfg, states):
         fill = colours[pic.group] if pic.no is not None else NONPASTURE_FILL
         filename = '%s/%s.svg' % (key, pic.ident)
         write_svg(os.path.join(OUT, filename), pic.rect, pic.shape, fill, '\n'.join(extras[pic.ident]), hidden)
-        inside = interior_point(pic.shape, 3.0)
+        inside = interior_point(pic.shape, 3.0, unary_union(taken))
         if inside is None:
-            print('warning: %s %s has no 6x6 clickable square' % (key, pic.ident), file=sys.stderr)
-            inside = (0, 0)
+            sys.exit('%s: %s has no 6 x 6 px square to click' % (key, pic.ident))
         entry = {'rect': list(pic.rect), 'file': filename, 'inside': list(inside)}
         if pic.no is None:
             nonpasture_out = entry
         else:
             regions_out.append(dict([('no', pic.no), ('name', pic.name)] + list(entry.items())))
-    report = fit_report(key, proj, state, outline, pics)
+    report = fit_report(key, proj, outline, pics)
     return {'heading': cfg['heading'], 'regions': regions_out, 'nonpasture': nonpasture_out,
             'towns': towns_out}, report
 
 
-def fit_report(key, proj, state, outline, pics):
+def fit_report(key, proj, outline, pics):
+    """How well the state fits its rectangles: land left out, and per picture how much of its
+    rectangle it fills and the bounding box actually drawn."""
     lines = ['%s: scale %.2f px/deg' % (key, proj.scale)]
     covered = unary_union([p.shape for p in pics])
     lost = outline.area - covered.area

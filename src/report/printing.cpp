@@ -1,6 +1,30 @@
 #include "printing.h"
 
+#include "reportviewer.h"
+#include "store/reportrows.h"
+#include "wizard/messagebox.h"
+
 void printSavedPaddocks(QWidget* parent)
 {
-    (void)parent;
+    if (MessageBox::question(parent, QStringLiteral("Alert Message"), QStringLiteral("Have you saved the paddock?"),
+                             MessageBox::Information) != MessageBox::Yes)
+        return;
+
+    // The rows are read and the store given up before the viewer opens; the viewer keeps only the rows.
+    std::vector<store::PaddockRecord> rows;
+    try {
+        rows = store::readReportRows();
+    } catch (const StoreError& error) {
+        MessageBox::warning(parent, QStringLiteral("The report cannot be printed because the paddock store cannot "
+                                                   "be read.\n\n%1")
+                                        .arg(error.message()));
+        return;
+    }
+    if (rows.empty()) {
+        MessageBox::information(parent, QStringLiteral("There is no saved paddock to print. Save the paddock "
+                                                       "first, then print the report."));
+        return;
+    }
+    auto* viewer = new ReportViewer(std::move(rows), parent);
+    viewer->open();
 }

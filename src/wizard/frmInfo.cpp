@@ -95,6 +95,7 @@ frmInfo::frmInfo()
                 const ScreenId map = target.map;
                 const QString name = QLatin1String(target.name);
                 connect(picture, &Picture::clicked, this, [this, map, name] { stateClicked(map, name); });
+                picture->setKeyboardClickable(true);
             }
         }
     }

@@ -16,6 +16,8 @@ public:
             bool maskToShape = true);
 
     const QString& resource() const { return m_resource; }
+    // Lets the keyboard reach the picture (Tab) and click it (Space or Enter); focus lightens the shape.
+    void setKeyboardClickable(bool on);
 
 Q_SIGNALS:
     void clicked();
@@ -25,6 +27,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void updateMask();

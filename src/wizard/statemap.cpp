@@ -38,6 +38,7 @@ StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
         picture->setToolTip(piece.name);
         picture->setProperty("tag", QString::number(piece.regionNo));
         picture->setCursor(mapCursor());
+        picture->setKeyboardClickable(true);
         connect(picture, &Picture::clicked, this, [this, picture] { regionClicked(picture); });
         m_regions.append(picture);
     }

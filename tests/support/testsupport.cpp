@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "store/paddockstore.h"
+#include "wizard/filedialog.h"
 #include "wizard/messagebox.h"
 #include "wizard/program.h"
 #include "wizard/screens.h"
@@ -90,6 +91,7 @@ GuiFixture::GuiFixture(bool withCoefficients)
     m_store = makeStore(m_dir.path(), withCoefficients);
     store::setApplicationFolder(m_dir.path());
     MessageBox::setTestMode(true);
+    FileDialog::setTestMode(true);
     program::setExitHandler([] {});
     startQuorlan();
 }
@@ -104,6 +106,7 @@ void verifyMessageBoxesConsumed()
 {
     QCOMPARE(MessageBox::unusedAnswers(), 0);
     QCOMPARE(MessageBox::unansweredQuestions(), 0);
+    QCOMPARE(FileDialog::unusedAnswers(), 0);
 }
 
 void settle()

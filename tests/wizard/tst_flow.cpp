@@ -70,6 +70,7 @@ private Q_SLOTS:
     void farmChecks();
     void roadToARegion_data();
     void roadToARegion();
+    void keyboardReachesAStateAndARegion();
     void summaryShowsTheAssessmentSoFar();
     void summaryClosesOnOkAndWhenLeft();
     void instructionsFromTheTitleLeaveItVisible();
@@ -186,6 +187,33 @@ void TestFlow::roadToARegion()
     if (screens().hasFactory(ScreenId::frmlandchar))
         QVERIFY(screens().isVisible(ScreenId::frmlandchar));
     QVERIFY(!info->isVisible());
+}
+
+void TestFlow::keyboardReachesAStateAndARegion()
+{
+    GuiFixture fixture;
+    frmInfo* info = startAndShowInfo();
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    info->txtfarm->setFocus();
+    QTest::keyClicks(info->txtfarm, QStringLiteral("Glenrock"));
+    QTest::keyClick(info->txtfarm, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Creek"));
+    QCOMPARE(info->txtPaddock->text(), QStringLiteral("Creek"));
+    info->optbeef->setFocus();
+    QTest::keyClick(info->optbeef, Qt::Key_Space);
+    QVERIFY(info->optbeef->isChecked());
+    // Tab on until the Victorian picture has the focus, then Space opens its map.
+    for (int i = 0; i < 20 && QApplication::focusWidget() != info->imgVIC; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(info->imgVIC));
+    QTest::keyClick(info->imgVIC, Qt::Key_Space);
+    auto* vic = screens().get<StateMapScreen>(ScreenId::frmVIC);
+    QVERIFY(vic->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(vic));
+    Picture* first = vic->regionPictures().first();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(vic->lblscore->text(), first->property("tag").toString());
 }
 
 void TestFlow::summaryShowsTheAssessmentSoFar()

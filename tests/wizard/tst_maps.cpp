@@ -220,6 +220,7 @@ void TestMaps::restartFromAMapUnloadsOnlyThatMap()
     Screens::instance().restartProgram(ScreenId::frmtitle);
     settle();
     StateMapScreen* tas = openState(QStringLiteral("TAS"));
+    const QString tasRegion = tas->layout().regions.first().name;
     clickThroughWindow(tas->client(), tas->layout().regions.first().inside);
     Screens::instance().show(ScreenId::frmTAS);
     tas->findChild<QAction*>(QStringLiteral("menustart"))->trigger();
@@ -230,7 +231,7 @@ void TestMaps::restartFromAMapUnloadsOnlyThatMap()
     QCOMPARE(Screens::instance().get<StateMapScreen>(ScreenId::frmVIC)->lblstatus->text(), vicRegion);
     QVERIFY(Screens::instance().get<StateMapScreen>(ScreenId::frmTAS)->lblstatus->text().isEmpty());
     // The summary keeps the last region clicked.
-    QCOMPARE(summaryRegion(), tas->layout().regions.first().name);
+    QCOMPARE(summaryRegion(), tasRegion);
 }
 
 void TestMaps::mapLayoutMatchesTheWindow()
