@@ -14,6 +14,7 @@
 #include "report/helpnote.h"
 #include "screens.h"
 #include "statemap.h"
+#include "store/frmLoadPaddock.h"
 
 void registerScreens(Screens& screens)
 {
@@ -26,6 +27,7 @@ void registerScreens(Screens& screens)
     screens.setFactory(ScreenId::frmdairyfactor, [] { return new frmdairyfactor; });
     screens.setFactory(ScreenId::frmbeefsheep, [] { return new frmbeefsheep; });
     screens.setFactory(ScreenId::frmdaily, [] { return new frmdaily; });
+    screens.setFactory(ScreenId::frmLoadPaddock, [] { return new frmLoadPaddock; });
     const std::pair<ScreenId, const char*> maps[] = {{ScreenId::frmWA, "WA"},   {ScreenId::frmSA, "SA"},
                                                      {ScreenId::frmTAS, "TAS"}, {ScreenId::frmNSW, "NSW"},
                                                      {ScreenId::frmVIC, "VIC"}, {ScreenId::frmQLD, "QLD"}};
