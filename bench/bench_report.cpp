@@ -10,22 +10,22 @@
 #include "wizard/statemap.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
-#include <vector>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -110,7 +110,10 @@ struct Span
 class Stopwatch
 {
 public:
-    Stopwatch() : m_wall(now(CLOCK_MONOTONIC)), m_cpu(now(CLOCK_PROCESS_CPUTIME_ID)) {}
+    Stopwatch()
+        : m_wall(now(CLOCK_MONOTONIC))
+        , m_cpu(now(CLOCK_PROCESS_CPUTIME_ID))
+    {}
     Span elapsed() const { return {now(CLOCK_MONOTONIC) - m_wall, now(CLOCK_PROCESS_CPUTIME_ID) - m_cpu}; }
 
 private:

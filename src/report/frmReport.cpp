@@ -1,6 +1,8 @@
 #include "frmReport.h"
 
+#include "paddockrecords.h"
 #include "printing.h"
+#include "store/paddocks.h"
 #include "store/paddockstore.h"
 #include "wizard/frmInfo.h"
 #include "wizard/frmsummary.h"
@@ -34,6 +36,8 @@ QRect twips(int x, int y, int width, int height)
 // The whole window, menu bar included.
 const QSize windowSize(px(11880), px(8490));
 
+const QString savedMessage = QStringLiteral("The paddock is successfully saved!");
+const QString notSavedMessage = QStringLiteral("The paddock information is NOT saved successfully!");
 const QString moreCaption = QStringLiteral("More");
 const QString reasonsTitle = QStringLiteral("High Risk Factors");
 
@@ -96,8 +100,8 @@ struct StateMap
 };
 
 constexpr StateMap stateMaps[] = {
-    {"Western Australia", ScreenId::frmWA}, {"Victoria", ScreenId::frmVIC},       {"Tasmania", ScreenId::frmTAS},
-    {"South Australia", ScreenId::frmSA},   {"Queensland", ScreenId::frmQLD},     {"New South Wales", ScreenId::frmNSW},
+    {"Western Australia", ScreenId::frmWA}, {"Victoria", ScreenId::frmVIC},   {"Tasmania", ScreenId::frmTAS},
+    {"South Australia", ScreenId::frmSA},   {"Queensland", ScreenId::frmQLD}, {"New South Wales", ScreenId::frmNSW},
 };
 
 // The wizard screens the two restart commands discard, in this order, after the report itself.
@@ -186,14 +190,12 @@ void ReasonBox::paintEvent(QPaintEvent* event)
     shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect().adjusted(2, 1, -2, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
-                     shown);
+    painter.drawText(contentsRect().adjusted(2, 1, -2, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
 }
 
 PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
     : QGroupBox(title, parent)
-{
-}
+{}
 
 void PathwayFrame::paintEvent(QPaintEvent*)
 {
@@ -249,7 +251,7 @@ void frmReport::buildTop()
     Label7 = label(QStringLiteral("Label7"), QStringLiteral("Save the paddock before printing"),
                    twips(6240, 1440, 2775, 255));
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("Save this paddock"), twips(7440, 1680, 1695, 375),
-                     [] {});
+                     [this] { saveThisPaddock(); });
     cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print Report"), twips(9360, 1680, 1095, 375),
                       [this] { printSavedPaddocks(this); });
     cmdPrint->setToolTip(QStringLiteral("Save the paddock before print it."));
@@ -270,7 +272,8 @@ void frmReport::buildFrame()
     imgScore->setCursor(Qt::PointingHandCursor);
     connect(imgScore, &Picture::clicked, this, [this] { showIfAvailable(ScreenId::frmScoreHelp); });
     imgScore->stackUnder(Label6);
-    Label9 = newLabel(Frame2, "Label9", QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
+    Label9 = newLabel(Frame2, "Label9",
+                      QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
                       twips(4800, 120, 4095, 375));
     Label9->setWordWrap(true);
     Label2 = boldLabel(Frame2, "Label2", QStringLiteral("Phosphorus"), twips(120, 360, 2400, 255));
@@ -316,8 +319,8 @@ void frmReport::buildBottom()
 {
     cmdHighNum = button(QStringLiteral("cmdHighNum"), QStringLiteral("Management options to reduce P and N Risk "),
                         twips(1080, 7800, 4335, 375), [this] { showIfAvailable(ScreenId::frmHighNumbers); });
-    cmdBack = button(QStringLiteral("cmdBack"), QStringLiteral("Back"), twips(6960, 7800, 1215, 375),
-                     [this] { back(); });
+    cmdBack =
+        button(QStringLiteral("cmdBack"), QStringLiteral("Back"), twips(6960, 7800, 1215, 375), [this] { back(); });
     cmdfinish = button(QStringLiteral("cmdfinish"), QStringLiteral("Exit"), twips(8280, 7800, 1215, 375),
                        [] { program::exit(); });
     cmdRestart = button(QStringLiteral("cmdRestart"), QStringLiteral("Start Again"), twips(9600, 7800, 1215, 375),
@@ -330,7 +333,7 @@ void frmReport::buildMenus()
     menuInstruct = addItem(btnfunc, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"),
                            [this] { screens().show(ScreenId::frminstruction); });
     btnBack = addItem(btnfunc, QStringLiteral("btnBack"), QStringLiteral("Go back "), [this] { back(); });
-    btnsave = addItem(btnfunc, QStringLiteral("btnsave"), QStringLiteral("Save Paddock"), [] {});
+    btnsave = addItem(btnfunc, QStringLiteral("btnsave"), QStringLiteral("Save Paddock"), [this] { addThisPaddock(); });
     btnrestart =
         addItem(btnfunc, QStringLiteral("btnrestart"), QStringLiteral("Start again "), [this] { startAgainAtTitle(); });
     btnprint = addItem(btnfunc, QStringLiteral("btnprint"), QStringLiteral("Print Report"),
@@ -526,4 +529,63 @@ void frmReport::showIfAvailable(ScreenId id)
 void frmReport::showReasons(Pathway pathway)
 {
     MessageBox::information(this, m_results[std::size_t(pathway)].reasons, MessageBox::NoIcon, reasonsTitle);
+}
+
+// A paddock reloaded from the store is overwritten, after a question, when its rows are still there
+// under the names shown on the report; anything else is added as a new pair of rows.
+void frmReport::saveThisPaddock()
+{
+    if (state().chkLoad) {
+        const QString farm = lblname->text();
+        const QString paddock = lblpaddock->text();
+        bool saved = false;
+        try {
+            saved = store::farmInfoExists(farm, paddock);
+        } catch (const StoreError&) {
+            reportSaved(false);
+            return;
+        }
+        if (saved) {
+            const QString question = QStringLiteral("The existing paddock ") + paddock + QStringLiteral("(Farm: ") +
+                                     farm +
+                                     QStringLiteral(") record will be overwritten, are you sure you want to proceed?");
+            if (MessageBox::question(this, QStringLiteral("Warning"), question, MessageBox::Warning) == MessageBox::Yes)
+                overwriteThisPaddock();
+            return;
+        }
+    }
+    addThisPaddock();
+}
+
+void frmReport::addThisPaddock()
+{
+    const PaddockRows rows = paddockRows(*this);
+    try {
+        store::addPaddock(rows.info, rows.code);
+    } catch (const StoreError&) {
+        reportSaved(false);
+        return;
+    }
+    reportSaved(true);
+}
+
+// Both rows are rewritten together or not at all: a pair whose farmCode row has gone stays as it was.
+void frmReport::overwriteThisPaddock()
+{
+    const PaddockRows rows = paddockRows(*this);
+    bool saved = false;
+    try {
+        saved = store::overwritePaddock(lblname->text(), lblpaddock->text(), rows.info, rows.code);
+    } catch (const StoreError&) {
+        saved = false;
+    }
+    reportSaved(saved);
+}
+
+void frmReport::reportSaved(bool saved)
+{
+    if (saved)
+        MessageBox::information(this, savedMessage);
+    else
+        MessageBox::information(this, notSavedMessage, MessageBox::Critical);
 }

@@ -164,6 +164,11 @@ private:
     void showIfAvailable(ScreenId id);
     void showReasons(Pathway pathway);
 
+    void saveThisPaddock();
+    void addThisPaddock();
+    void overwriteThisPaddock();
+    void reportSaved(bool saved);
+
     PaddockAssessment m_assessment;
     PathwayResults m_results;
     // Set when the opening failed: the window is being discarded and must not appear.

@@ -85,8 +85,8 @@ constexpr TextColumn textColumns[] = {
 
 // Rankings and reason lists follow the pathways' order: prunoff, psubsurface, pdrainage, nrunoff,
 // nsubsurface, ndrainage, nemission.
-constexpr Pathway savedOrder[] = {Pathway::prunoff,   Pathway::psubsurface, Pathway::pdrainage, Pathway::nrunoff,
-                                  Pathway::nsubsurface, Pathway::ndrainage, Pathway::nemission};
+constexpr Pathway savedOrder[] = {Pathway::prunoff,     Pathway::psubsurface, Pathway::pdrainage, Pathway::nrunoff,
+                                  Pathway::nsubsurface, Pathway::ndrainage,   Pathway::nemission};
 
 } // namespace
 

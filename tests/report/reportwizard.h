@@ -94,11 +94,11 @@ inline Answers beefWesternAustralia()
     a.hotspot = 3;     // 8
     a.timing = 2;      // 0
     a.effluent = true;
-    a.erate = 2;       // 4
-    a.emethod = 1;     // 2
-    a.rate = 3;        // 8
-    a.dominant = 1;    // 2
-    a.cover = 90;      // 1
+    a.erate = 2;    // 4
+    a.emethod = 1;  // 2
+    a.rate = 3;     // 8
+    a.dominant = 1; // 2
+    a.cover = 90;   // 1
     a.irrigation = true;
     return a;
 }
@@ -161,8 +161,8 @@ inline void useRoundCoefficients(const QString& store, int regionNo)
         const char* table;
         int columns;
         const char* multiplier;
-    } tables[] = {{"n_runoff", 19, "0.1"},    {"n_subsurface", 12, "0.1"}, {"n_drainage", 12, "0.1"},
-                  {"p_runoff", 21, "0.125"},  {"p_subsurface", 14, "0.1"}, {"p_drainage", 14, "0.1"}};
+    } tables[] = {{"n_runoff", 19, "0.1"},   {"n_subsurface", 12, "0.1"}, {"n_drainage", 12, "0.1"},
+                  {"p_runoff", 21, "0.125"}, {"p_subsurface", 14, "0.1"}, {"p_drainage", 14, "0.1"}};
     QString sqlText;
     for (const auto& t : tables) {
         QStringList values{QString::number(regionNo), QStringLiteral("'round'"), QLatin1String(t.multiplier),
@@ -266,7 +266,10 @@ inline void answerQuestions(const Answers& a)
     {
         const char* box;
         int index;
-    } nutrients[] = {{"cbosoilP", a.spt}, {"cboPrate", a.prate}, {"cboNrate", a.nrate}, {"cbohotspot", a.hotspot},
+    } nutrients[] = {{"cbosoilP", a.spt},
+                     {"cboPrate", a.prate},
+                     {"cboNrate", a.nrate},
+                     {"cbohotspot", a.hotspot},
                      {"cbotiming", a.timing}};
     for (const auto& answer : nutrients)
         on<QComboBox>(nutrient, answer.box)->setCurrentIndex(answer.index);

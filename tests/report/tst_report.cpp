@@ -1,9 +1,9 @@
 #include "reportwizard.h"
 
 #include "engine/calculation.h"
+#include "wizard/frmsummary.h"
 #include "wizard/messagebox.h"
 #include "wizard/picture.h"
-#include "wizard/frmsummary.h"
 #include "wizard/program.h"
 
 #include <QAction>
@@ -232,9 +232,13 @@ void TestReport::rankings_data()
     // -> 5.0; N subsurface 18 + 15 -> 3.3; N drainage 24 + 15 -> 3.9; N gaseous 16 -> 1.6.
     // P subsurface is Medium with two factors at 8: no reasons.
     QTest::newRow("dairy VIC 13") << dairyVictoria()
-                                  << QStringList{QStringLiteral("Very High"), QStringLiteral(" Medium "),
-                                                 QStringLiteral(" Medium "), QStringLiteral(" High "), lowText,
-                                                 QStringLiteral(" High "), lowText}
+                                  << QStringList{QStringLiteral("Very High"),
+                                                 QStringLiteral(" Medium "),
+                                                 QStringLiteral(" Medium "),
+                                                 QStringLiteral(" High "),
+                                                 lowText,
+                                                 QStringLiteral(" High "),
+                                                 lowText}
                                   << QStringList{"7", "4", "4", "5", "3", "4", "2"}
                                   << QStringList{QStringLiteral("Fertiliser timing,Pasture type,"),
                                                  QString(),
@@ -249,9 +253,13 @@ void TestReport::rankings_data()
     // -> 4.7; N runoff 39 + 23 -> 6.2; N subsurface 16 + 20 -> 3.6; N drainage 7 + 20 -> 2.7;
     // N gaseous 24 -> 2.4.
     QTest::newRow("beef WA 28") << beefWesternAustralia()
-                                << QStringList{QStringLiteral("Very High"), QStringLiteral(" High "),
-                                               QStringLiteral(" Medium "), QStringLiteral("Very High"), lowText,
-                                               lowText, QStringLiteral(" Medium ")}
+                                << QStringList{QStringLiteral("Very High"),
+                                               QStringLiteral(" High "),
+                                               QStringLiteral(" Medium "),
+                                               QStringLiteral("Very High"),
+                                               lowText,
+                                               lowText,
+                                               QStringLiteral(" Medium ")}
                                 << QStringList{"9", "6", "5", "6", "4", "3", "2"}
                                 << QStringList{
                                        QStringLiteral("Soil P test,Hotspots,P rate,Stocking rate,Slope,Land shape,"
@@ -314,8 +322,8 @@ void TestReport::rankings()
 void TestReport::missingRows_data()
 {
     QTest::addColumn<QStringList>("tables");
-    QTest::newRow("every table") << QStringList{"n_runoff",  "n_subsurface", "n_drainage", "n_gaseous",
-                                                "p_runoff",  "p_subsurface", "p_drainage"};
+    QTest::newRow("every table") << QStringList{"n_runoff", "n_subsurface", "n_drainage", "n_gaseous",
+                                                "p_runoff", "p_subsurface", "p_drainage"};
     QTest::newRow("n_gaseous only") << QStringList{"n_gaseous"};
 }
 
@@ -336,8 +344,8 @@ void TestReport::missingRows()
     for (const MessageBox::Shown& box : MessageBox::shown())
         QCOMPARE(box.buttons, int(MessageBox::Ok));
     for (const RowNames& row : rows) {
-        const QString table = QStringList{"p_runoff", "p_subsurface", "p_drainage", "n_runoff", "n_subsurface",
-                                          "n_drainage", "n_gaseous"}[int(&row - rows)];
+        const QString table = QStringList{"p_runoff",     "p_subsurface", "p_drainage", "n_runoff",
+                                          "n_subsurface", "n_drainage",   "n_gaseous"}[int(&row - rows)];
         if (!tables.contains(table)) {
             QVERIFY(reportLabel(row.ranking)->text() != lowText);
             continue;
