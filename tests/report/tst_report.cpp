@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <sqlite3.h>
 
 using namespace reportwizard;
 
@@ -577,6 +579,7 @@ void TestReport::storeFailure_data()
     QTest::newRow("not a number") << QStringLiteral("UPDATE n_gaseous SET w_hotspot='lots' WHERE ID=13;")
                                   << QStringLiteral("n_gaseous");
     QTest::newRow("damaged") << QStringLiteral("overwrite") << QString();
+    QTest::newRow("locked") << QStringLiteral("lock") << QString();
 }
 
 void TestReport::storeFailure()
@@ -584,7 +587,13 @@ void TestReport::storeFailure()
     QFETCH(QString, damage);
     QFETCH(QString, explanation);
     GuiFixture fixture;
-    if (damage == QLatin1String("remove")) {
+    // Another program holding the store for writing keeps every reader out until it lets go.
+    sqlite3* holder = nullptr;
+    const auto release = qScopeGuard([&holder] { sqlite3_close(holder); });
+    if (damage == QLatin1String("lock")) {
+        QCOMPARE(sqlite3_open(QFile::encodeName(fixture.store()).constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE; DELETE FROM farmInfo;", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else if (damage == QLatin1String("remove")) {
         QVERIFY(QFile::remove(fixture.store()));
     } else if (damage == QLatin1String("overwrite")) {
         QFile file(fixture.store());
