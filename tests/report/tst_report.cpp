@@ -579,7 +579,7 @@ void TestReport::storeFailure_data()
     QTest::newRow("not a number") << QStringLiteral("UPDATE n_gaseous SET w_hotspot='lots' WHERE ID=13;")
                                   << QStringLiteral("n_gaseous");
     QTest::newRow("damaged") << QStringLiteral("overwrite") << QString();
-    QTest::newRow("locked") << QStringLiteral("lock") << QString();
+    QTest::newRow("locked") << QStringLiteral("lock") << QStringLiteral("in use by another program");
 }
 
 void TestReport::storeFailure()
