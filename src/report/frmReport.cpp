@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -217,7 +216,7 @@ frmReport::frmReport()
     : Screen(ScreenId::frmReport, windowSize)
 {
     buildMenus();
-    client()->setFixedSize(windowSize.width(), windowSize.height() - menuBar()->sizeHint().height());
+    fitWindow(windowSize);
     buildTop();
     buildFrame();
     buildBottom();

@@ -160,8 +160,12 @@ const Control footerControls[] = {
     footerLabel("Label34", 864, 7776, 1440, labelHeight, "Page %p of %P"),
 };
 
+const Band reportHeader{"Section4", 0, {}};
+const Band pageHeader{"Section2", 0, {}};
 const Band detail{"Section1", 13248, detailControls};
 const Band footer{"Section3", 1152, footerControls};
+const Band reportFooter{"Section5", 0, {}};
+const Band* const allBands[] = {&reportHeader, &pageHeader, &detail, &footer, &reportFooter};
 
 bool isFixed(const Control& control)
 {
@@ -255,6 +259,11 @@ const Band& pageFooter()
     return footer;
 }
 
+std::span<const Band* const> bands()
+{
+    return allBands;
+}
+
 QFont controlFont(const Control& control)
 {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -346,7 +355,9 @@ void Renderer::paintPage(QPainter& painter, const store::PaddockRecord& row, int
     painter.save();
     painter.scale(scaleX, scaleY);
     painter.setPen(Qt::black);
-    const QPointF detailOrigin(pageMargin, pageMargin);
+    // The report header opens the first page and the page header every page; both take no space.
+    const int headers = pageHeader.height + (pageNumber == 1 ? reportHeader.height : 0);
+    const QPointF detailOrigin(pageMargin, pageMargin + headers);
     const QPointF footerOrigin(pageMargin, paperHeight - pageMargin - footer.height);
     paintBand(painter, detail, detailOrigin, &row, pageNumber, pageCount);
     paintBand(painter, footer, footerOrigin, &row, pageNumber, pageCount);

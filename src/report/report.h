@@ -51,6 +51,9 @@ struct Band
 // The detail band `Section1`, printed once per row, and the page footer `Section3`.
 const Band& detailBand();
 const Band& pageFooter();
+// Every band in printing order: report header `Section4`, page header `Section2`, detail, page
+// footer and report footer `Section5`. The two headers and the report footer are empty.
+std::span<const Band* const> bands();
 
 // The placeholders of the footer: "Date : %D" and "Page %p of %P".
 inline constexpr const char* datePlaceholder = "%D";

@@ -2,7 +2,6 @@
 
 #include "frmInfo.h"
 #include "picture.h"
-#include "statusstrip.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,8 +14,6 @@
 using codes::ChoiceList;
 
 namespace {
-
-const QSize clientSize(792, 546);
 
 constexpr int labelX = 110;
 constexpr int answerX = 395;
@@ -53,8 +50,16 @@ const QString untouchedWord = QStringLiteral("no");
 } // namespace
 
 frmdaily::frmdaily()
-    : QuestionScreen(ScreenId::frmdaily, clientSize)
+    : QuestionScreen(ScreenId::frmdaily)
 {
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See Summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+    fitWindow(windowSize);
+
     Image2 = leftStrip(QStringLiteral(":/art/strip_pasture.svg"));
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Pasture management"), QRect(196, 8, 400, 40));
     Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 60, 70, 18));
@@ -105,18 +110,11 @@ frmdaily::frmdaily()
         connect(option, &QRadioButton::clicked, this, [this, word] { lblirrigation->setText(word); });
     }
 
-    cmdback = button(QStringLiteral("cmdback"), QStringLiteral("Back"), QRect(500, 424, 90, 30), [this] { back(); });
-    cmdReport = button(QStringLiteral("cmdReport"), QStringLiteral("Go to Report"), QRect(605, 424, 110, 30),
+    cmdback =
+        button(QStringLiteral("cmdback"), QStringLiteral("Back"), QRect(500, buttonRowY(), 90, 30), [this] { back(); });
+    cmdReport = button(QStringLiteral("cmdReport"), QStringLiteral("Go to Report"), QRect(605, buttonRowY(), 110, 30),
                        [this] { goToReport(); });
-    status = new StatusStrip(4, client());
-    status->setGeometry(106, 474, 676, 66);
-
-    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
-    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
-    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See Summary"), [this] { openSummary(); });
-    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
-    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
-    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+    status = statusStrip(4);
 }
 
 void frmdaily::loadSteps()

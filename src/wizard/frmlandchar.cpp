@@ -2,7 +2,6 @@
 
 #include "frmInfo.h"
 #include "picture.h"
-#include "statusstrip.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,8 +12,6 @@
 using codes::ChoiceList;
 
 namespace {
-
-const QSize clientSize(792, 546);
 
 // Question rows, top to bottom: label at the left, answer in the middle, help icon at the right.
 constexpr int firstRowY = 62;
@@ -55,8 +52,16 @@ const QString msgPFixation = QStringLiteral("Please select your choice from the 
 } // namespace
 
 frmlandchar::frmlandchar()
-    : QuestionScreen(ScreenId::frmlandchar, clientSize)
+    : QuestionScreen(ScreenId::frmlandchar)
 {
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See Summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit "), [this] { exitProgram(); });
+    fitWindow(windowSize);
+
     Image2 = leftStrip(QStringLiteral(":/art/strip_land.svg"));
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Land Features"), QRect(196, 8, 400, 40));
     Label7 = label(QStringLiteral("Label7"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
@@ -105,17 +110,11 @@ frmlandchar::frmlandchar()
     cbosoilP = choiceBox(QStringLiteral("cbosoilP"), answerRect(7));
     imgPBI = helpIcon(QStringLiteral("imgPBI"), iconRect(7), QStringLiteral("picPBI"));
 
-    cmbback = button(QStringLiteral("cmbback"), QStringLiteral("Back"), QRect(520, 424, 90, 30), [this] { back(); });
-    cmdnext = button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, 424, 90, 30), [this] { next(); });
-    status = new StatusStrip(2, client());
-    status->setGeometry(106, 474, 676, 66);
-
-    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
-    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
-    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See Summary"), [this] { openSummary(); });
-    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
-    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
-    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit "), [this] { exitProgram(); });
+    cmbback =
+        button(QStringLiteral("cmbback"), QStringLiteral("Back"), QRect(520, buttonRowY(), 90, 30), [this] { back(); });
+    cmdnext =
+        button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, buttonRowY(), 90, 30), [this] { next(); });
+    status = statusStrip(2);
 }
 
 void frmlandchar::loadSteps()

@@ -3,7 +3,6 @@
 #include "frmInfo.h"
 #include "picture.h"
 #include "report/help.h"
-#include "statusstrip.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -16,8 +15,6 @@
 using codes::ChoiceList;
 
 namespace {
-
-const QSize clientSize(792, 546);
 
 constexpr int firstRowY = 66;
 constexpr int rowStep = 44;
@@ -89,9 +86,17 @@ frmbeefsheep::frmbeefsheep()
 {}
 
 NutrientScreen::NutrientScreen(const NutrientDesign& design)
-    : QuestionScreen(design.id, clientSize)
+    : QuestionScreen(design.id)
     , m_design(design)
 {
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusum"), QStringLiteral("See Summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+    fitWindow(windowSize);
+
     Image2 = leftStrip(QStringLiteral(":/art/strip_nutrient.svg"));
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Nutrient management"), QRect(196, 8, 400, 40));
     Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
@@ -173,17 +178,11 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
     lbleffluent = label(QStringLiteral("lbleffluent"), QString(), QRect(answerX + 90, 424, 80, 18));
     lbleffluent->hide();
 
-    cmdback = button(QStringLiteral("cmdback"), QStringLiteral("Back"), QRect(520, 424, 90, 30), [this] { back(); });
-    cmdnext = button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, 424, 90, 30), [this] { next(); });
-    status = new StatusStrip(3, client());
-    status->setGeometry(106, 474, 676, 66);
-
-    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
-    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
-    addItem(menu, QStringLiteral("menusum"), QStringLiteral("See Summary"), [this] { openSummary(); });
-    addItem(menu, QStringLiteral("menureset"), QStringLiteral("Reset Page"), [this] { pageReset(); });
-    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
-    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+    cmdback =
+        button(QStringLiteral("cmdback"), QStringLiteral("Back"), QRect(520, buttonRowY(), 90, 30), [this] { back(); });
+    cmdnext =
+        button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, buttonRowY(), 90, 30), [this] { next(); });
+    status = statusStrip(3);
 }
 
 NutrientCodes& NutrientScreen::answers()

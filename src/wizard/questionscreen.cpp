@@ -3,13 +3,24 @@
 #include "messagebox.h"
 #include "picture.h"
 #include "report/help.h"
+#include "statusstrip.h"
 #include "store/paddocks.h"
 
 #include <QComboBox>
 #include <QLabel>
 
-QuestionScreen::QuestionScreen(ScreenId id, QSize clientSize)
-    : Screen(id, clientSize)
+namespace {
+
+constexpr int stripX = 106;
+constexpr int stripWidth = 676;
+constexpr int stripHeight = 62;
+constexpr int bottomMargin = 6;
+constexpr int buttonGap = 40;
+
+} // namespace
+
+QuestionScreen::QuestionScreen(ScreenId id)
+    : Screen(id, windowSize)
 {}
 
 bool QuestionScreen::answerQuestions(const std::vector<Question>& questions, bool& nextform)
@@ -90,6 +101,18 @@ QLabel* QuestionScreen::valueBox(const QString& objectName, const QString& text,
     box->setFrameShape(QFrame::Box);
     box->setAlignment(Qt::AlignCenter);
     return box;
+}
+
+StatusStrip* QuestionScreen::statusStrip(int step)
+{
+    auto* strip = new StatusStrip(step, client());
+    strip->setGeometry(stripX, client()->height() - bottomMargin - stripHeight, stripWidth, stripHeight);
+    return strip;
+}
+
+int QuestionScreen::buttonRowY() const
+{
+    return client()->height() - bottomMargin - stripHeight - buttonGap;
 }
 
 std::optional<store::PaddockRecord> QuestionScreen::savedRow()

@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class Picture;
+class StatusStrip;
 
 // What the three question screens (land features, nutrient management, pasture management) share:
 // pick-only choice boxes filled from the engine's lists, help icons, the left picture strip, the
@@ -20,7 +21,10 @@ class QuestionScreen : public Screen
 {
     Q_OBJECT
 public:
-    QuestionScreen(ScreenId id, QSize clientSize);
+    // The question screens measure 792 by 546, menu bar included.
+    static constexpr QSize windowSize{792, 546};
+
+    explicit QuestionScreen(ScreenId id);
 
     // Empties a box and fills it with a list; no entry is chosen and the text is empty.
     static void fill(QComboBox* box, codes::ChoiceList list);
@@ -56,6 +60,9 @@ protected:
     Picture* leftStrip(const QString& resource);
     // A bordered value box with centred text.
     QLabel* valueBox(const QString& objectName, const QString& text, const QRect& geometry);
+    // The wizard's progress along the bottom edge, and the top of the row of buttons above it.
+    StatusStrip* statusStrip(int step);
+    int buttonRowY() const;
 
     // The farmCode row of the paddock chosen on the Load Paddock window. A missing row or a store
     // failure shows one warning and gives nothing; the screen then stays empty.

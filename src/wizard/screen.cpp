@@ -52,6 +52,11 @@ QAction* Screen::addTopLevelItem(const QString& objectName, const QString& capti
     return action;
 }
 
+void Screen::fitWindow(QSize windowSize)
+{
+    m_client->setFixedSize(windowSize.width(), windowSize.height() - menuBar()->sizeHint().height());
+}
+
 QLabel* Screen::label(const QString& objectName, const QString& text, const QRect& geometry)
 {
     auto* l = new QLabel(text, m_client);

@@ -26,6 +26,9 @@ protected:
     QAction* addItem(QMenu* menu, const QString& objectName, const QString& caption, std::function<void()> handler);
     // A command on the menu bar itself.
     QAction* addTopLevelItem(const QString& objectName, const QString& caption, std::function<void()> handler);
+    // Fixes the whole window, menu bar included, at this size: the client area takes what the menu
+    // bar leaves. Called once the menus are built, before the controls are placed.
+    void fitWindow(QSize windowSize);
 
     // Controls at absolute positions in the client area.
     QLabel* label(const QString& objectName, const QString& text, const QRect& geometry);

@@ -9,16 +9,24 @@
 
 namespace {
 
-const QSize clientSize(792, 546);
+// The whole window, menu bar included; the pictures are placed in the client area below the menu bar.
+const QSize windowSize(792, 566);
 const QString nonPastureTip = QStringLiteral("Not a pasture based grazing region");
 const QString nonPastureMessage = QStringLiteral("This is Not a pasture based grazing region!");
 
 } // namespace
 
 StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
-    : Screen(id, clientSize)
+    : Screen(id, windowSize)
     , m_map(maps::stateMap(key))
 {
+    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
+    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
+    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See summary"), [this] { openSummary(); });
+    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart program"), [this] { restartProgram(); });
+    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+    fitWindow(windowSize);
+
     heading(QStringLiteral("Label1"), m_map.heading, QRect(96, 10, 600, 40));
 
     imgNonPasture = new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
@@ -54,12 +62,6 @@ StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
 
     lblstatus = label(QStringLiteral("lblstatus"), QString(), QRect(8, 520, 200, 18));
     lblscore = label(QStringLiteral("lblscore"), QString(), QRect(220, 520, 60, 18));
-
-    QMenu* menu = addMenu(QStringLiteral("menufunction"), QStringLiteral("Function"));
-    addItem(menu, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"), [this] { openInstructions(); });
-    addItem(menu, QStringLiteral("menusummary"), QStringLiteral("See summary"), [this] { openSummary(); });
-    addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart program"), [this] { restartProgram(); });
-    addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
 }
 
 void StateMapScreen::loadSteps()

@@ -211,6 +211,7 @@ private slots:
     void cleanup();
 
     void layoutBindsEveryPrintedColumnOnce();
+    void bandsInPrintingOrder();
     void layoutFitsOnePagePerPaddock();
     void threePaddocksPrintNewestFirst();
     void eachPageShowsItsPaddock();
@@ -272,6 +273,20 @@ void TestPrinting::layoutBindsEveryPrintedColumnOnce()
         const bool printed = column != store::colID && column != store::colRegionNo;
         QCOMPARE(int(bound.count(column)), printed ? 1 : 0);
     }
+}
+
+void TestPrinting::bandsInPrintingOrder()
+{
+    QStringList names;
+    QList<int> heights;
+    for (const report::Band* band : report::bands()) {
+        names << QLatin1String(band->name);
+        heights << band->height;
+        if (band != &report::detailBand() && band != &report::pageFooter())
+            QVERIFY2(band->controls.empty(), band->name);
+    }
+    QCOMPARE(names, QStringList({"Section4", "Section2", "Section1", "Section3", "Section5"}));
+    QCOMPARE(heights, QList<int>({0, 0, 13248, 1152, 0}));
 }
 
 void TestPrinting::layoutFitsOnePagePerPaddock()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <sqlite3.h>
 
 namespace {
@@ -107,6 +108,18 @@ void verifyMessageBoxesConsumed()
     QCOMPARE(MessageBox::unusedAnswers(), 0);
     QCOMPARE(MessageBox::unansweredQuestions(), 0);
     QCOMPARE(FileDialog::unusedAnswers(), 0);
+}
+
+void verifyWindowFits(QWidget* window, QSize size)
+{
+    QVERIFY2(window->isVisible(), qPrintable(window->objectName()));
+    QCOMPARE(window->size(), size);
+    const auto* main = qobject_cast<QMainWindow*>(window);
+    QVERIFY(main && main->centralWidget());
+    const QWidget* client = main->centralWidget();
+    QCOMPARE(client->width(), size.width());
+    for (const QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(client->rect().contains(child->geometry()), qPrintable(child->objectName()));
 }
 
 void settle()

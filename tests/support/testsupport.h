@@ -48,6 +48,10 @@ private:
 // was answered.
 void verifyMessageBoxesConsumed();
 
+// Checks that a shown window measures `size`, menu bar included, and that every control of its
+// client area lies wholly inside that area.
+void verifyWindowFits(QWidget* window, QSize size);
+
 // Lets deferred deletions and queued events run.
 void settle();
 

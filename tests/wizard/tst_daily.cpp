@@ -89,6 +89,7 @@ void TestPasture::layoutAndTexts()
     QWidget* window = screenWidget(screen);
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorlan"));
     QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));
+    verifyWindowFits(window, QSize(792, 546));
     QCOMPARE(label("Label1"), QStringLiteral("Pasture management"));
     QCOMPARE(option("optyes")->text(), QStringLiteral("YES"));
     QCOMPARE(option("optno")->text(), QStringLiteral("NO"));

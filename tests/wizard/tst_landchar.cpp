@@ -117,7 +117,7 @@ void TestLandFeatures::layoutAndTexts()
     QWidget* window = screenWidget(screen);
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorlan"));
     QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(window->findChild<QWidget*>("client")->size(), QSize(792, 546));
+    verifyWindowFits(window, QSize(792, 546));
     QCOMPARE(control<QLabel>(screen, "Label1")->text(), QStringLiteral("Land Features"));
     QCOMPARE(control<QLabel>(screen, "Label7")->text(), QStringLiteral("More Info"));
     QCOMPARE(control<QPushButton>(screen, "cmbback")->text(), QStringLiteral("Back"));

@@ -240,8 +240,9 @@ void TestMaps::mapLayoutMatchesTheWindow()
     int regions = 0;
     QSet<int> numbers;
     for (const StateCase& s : states) {
+        Screens::instance().show(s.id);
         auto* map = Screens::instance().get<StateMapScreen>(s.id);
-        QCOMPARE(map->client()->size(), QSize(792, 546));
+        verifyWindowFits(map, QSize(792, 566));
         for (Picture* picture : map->regionPictures()) {
             ++regions;
             numbers.insert(picture->property("tag").toInt());

@@ -153,7 +153,7 @@ void TestNutrient::layoutAndTexts()
     QWidget* window = screenWidget(s.t.screen);
     QCOMPARE(window->objectName(), s.t.screen);
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorlan"));
-    QCOMPARE(window->findChild<QWidget*>("client")->size(), QSize(792, 546));
+    verifyWindowFits(window, QSize(792, 546));
     QCOMPARE(s.text("Label1"), QStringLiteral("Nutrient management"));
     QCOMPARE(s.text("Label8"), QStringLiteral("More Info"));
     QCOMPARE(s.text("Label3"), QStringLiteral("Effluent applied"));
