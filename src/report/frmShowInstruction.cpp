@@ -1,6 +1,7 @@
 #include "frmShowInstruction.h"
 
 #include "helpwidgets.h"
+#include "wizard/instructiontexts.h"
 #include "wizard/picture.h"
 #include "wizard/screen.h"
 
@@ -11,40 +12,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace instructions;
+
 namespace {
 
 const QString caption = QStringLiteral("Form1");
 const QString headingText = QStringLiteral("Instructions");
-const QString intro = QStringLiteral(
-    "The Quorlan is a field assessment tool for identifying the risks of nutrient losses from grazed paddocks and "
-    "different management units to the off-farm environment. The risks of nutrient losses are estimated for various "
-    "pathways: runoff, sub-surface lateral flow, leaching and gaseous emissions.  ");
-const QString purpose = QStringLiteral(
-    "This Index is not able to predict or quantify nutrient losses but rather estimate the risk of nutrient "
-    "movement.  The Index is designed to identify the relative risk of nutrient losses occurring from different "
-    "areas on a farm on an annual basis, and should be used to help make decisions about how to change management to "
-    "reduce overall risk. It is not intended for use on a daily basis i.e when making decisions about when to apply "
-    "fertiliser. Best management practices should be applied throughout any given year.");
 const QString ratings = QStringLiteral("The risk ratings are unique to each pathway,and therefore the ratings should "
                                        "be compared between paddocks but not between pathways.");
-const QString stepsHeading = QStringLiteral("To use the Index, follow these steps");
-// Each step begins with blanks that leave room for its number picture.
-const QString steps[] = {
-    QStringLiteral("     Assess each paddock or land management unit of the farm individually. If two or more "
-                   "paddocks are physically similar and are managed in the same way, then these paddocks can be "
-                   "assessed as one management unit."),
-    QStringLiteral("     Use the Help windows        throughout the Index to assist in choosing the appropriate "
-                   "factor.  A brief explanation of each factor in the Index is given in the TVOK Technical Manual."),
-    QStringLiteral("      A response to all the factors must be chosen for the tool to work  "),
-    QStringLiteral("      On the Report Page, if a High risk of nutrient loss is predicted then consider changing "
-                   "management practices to lower the risk.  Refer to the page linked by the button labelled "
-                   "\"Management options to reduce loss of P and N\"  for management suggestions."),
-};
-// The help image sits in the gap of blanks after these words of the second step.
-const QString helpGapAfter = QStringLiteral("     Use the Help windows");
-const QString manual = QStringLiteral("Refer to the user manual for further details.");
-const QString website = QStringLiteral("The user manual can be downloaded from www.harwend.com.au");
-const QString themes = QStringLiteral("Select 'Themes' and 'Nutrient Management'");
 const QString closeCaption = QStringLiteral("Close");
 
 const QSize clientSize(twips(12255), twips(9960));

@@ -12,32 +12,14 @@
 #include <QScrollBar>
 
 using codes::ChoiceList;
+using namespace questionrow;
 
 namespace {
 
-constexpr int labelX = 110;
-constexpr int answerX = 395;
-constexpr int answerWidth = 320;
-constexpr int iconX = 736;
 constexpr int rowRate = 90;
 constexpr int rowPasture = 150;
 constexpr int rowCover = 210;
 constexpr int rowIrrigation = 280;
-
-QRect questionRect(int y)
-{
-    return QRect(labelX, y, answerX - labelX - 10, 24);
-}
-
-QRect answerRect(int y)
-{
-    return QRect(answerX, y, answerWidth, 24);
-}
-
-QRect iconRect(int y)
-{
-    return QRect(iconX, y + 1, 22, 22);
-}
 
 const QString msgRate = QStringLiteral("Please select your choice from the Stocking rate box!");
 const QString msgPasture = QStringLiteral("Please select your choice from the Dominant Pasture box!");
@@ -64,15 +46,15 @@ frmdaily::frmdaily()
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Pasture management"), QRect(196, 8, 400, 40));
     Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 60, 70, 18));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Stocking rate/ha"), questionRect(rowRate));
-    cborate = choiceBox(QStringLiteral("cborate"), answerRect(rowRate));
-    imgStockingrate = helpIcon(QStringLiteral("imgStockingrate"), iconRect(rowRate), QStringLiteral("picStockingrate"));
+    label(QStringLiteral("Label2"), QStringLiteral("Stocking rate/ha"), question(rowRate));
+    cborate = choiceBox(QStringLiteral("cborate"), answer(rowRate));
+    imgStockingrate = helpIcon(QStringLiteral("imgStockingrate"), icon(rowRate), QStringLiteral("picStockingrate"));
 
-    label(QStringLiteral("Label3"), QStringLiteral("Pasture type"), questionRect(rowPasture));
-    cbodominant = choiceBox(QStringLiteral("cbodominant"), answerRect(rowPasture));
-    imgPasture = helpIcon(QStringLiteral("imgPasture"), iconRect(rowPasture), QStringLiteral("picPasture"));
+    label(QStringLiteral("Label3"), QStringLiteral("Pasture type"), question(rowPasture));
+    cbodominant = choiceBox(QStringLiteral("cbodominant"), answer(rowPasture));
+    imgPasture = helpIcon(QStringLiteral("imgPasture"), icon(rowPasture), QStringLiteral("picPasture"));
 
-    label(QStringLiteral("Label4"), QStringLiteral("Ground cover (%)"), questionRect(rowCover));
+    label(QStringLiteral("Label4"), QStringLiteral("Ground cover (%)"), question(rowCover));
     lblStatus = valueBox(QStringLiteral("lblStatus"), QStringLiteral("0"), QRect(answerX, rowCover, 50, 22));
     hscover = new QScrollBar(Qt::Horizontal, client());
     hscover->setObjectName(QStringLiteral("hscover"));
@@ -86,9 +68,9 @@ frmdaily::frmdaily()
     QLabel* farEnd = label(QStringLiteral("Label6"), QStringLiteral("100%"),
                            QRect(answerX + answerWidth - 40, rowCover + 20, 40, 16));
     farEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    imgGroundCover = helpIcon(QStringLiteral("imgGroundCover"), iconRect(rowCover), QStringLiteral("picGroundCover"));
+    imgGroundCover = helpIcon(QStringLiteral("imgGroundCover"), icon(rowCover), QStringLiteral("picGroundCover"));
 
-    label(QStringLiteral("Label7"), QStringLiteral("Irrigation"), questionRect(rowIrrigation));
+    label(QStringLiteral("Label7"), QStringLiteral("Irrigation"), question(rowIrrigation));
     lblirrigation = label(QStringLiteral("lblirrigation"), untouchedWord, QRect(answerX + 200, rowIrrigation, 60, 20));
     lblirrigation->hide();
     auto* irrigationGroup = new QButtonGroup(this);

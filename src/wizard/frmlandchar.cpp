@@ -10,35 +10,17 @@
 #include <QScrollBar>
 
 using codes::ChoiceList;
+using namespace questionrow;
 
 namespace {
 
 // Question rows, top to bottom: label at the left, answer in the middle, help icon at the right.
 constexpr int firstRowY = 62;
 constexpr int rowStep = 44;
-constexpr int labelX = 110;
-constexpr int answerX = 395;
-constexpr int answerWidth = 320;
-constexpr int iconX = 736;
 
 int rowY(int row)
 {
     return firstRowY + row * rowStep;
-}
-
-QRect questionRect(int row)
-{
-    return QRect(labelX, rowY(row), answerX - labelX - 10, 24);
-}
-
-QRect answerRect(int row)
-{
-    return QRect(answerX, rowY(row), answerWidth, 24);
-}
-
-QRect iconRect(int row)
-{
-    return QRect(iconX, rowY(row) + 1, 22, 22);
 }
 
 const QString msgSlope = QStringLiteral("Please select your choice from the slope box!");
@@ -66,23 +48,23 @@ frmlandchar::frmlandchar()
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Land Features"), QRect(196, 8, 400, 40));
     Label7 = label(QStringLiteral("Label7"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Slope"), questionRect(0));
-    cboslope = choiceBox(QStringLiteral("cboslope"), answerRect(0));
-    imgSlope = helpIcon(QStringLiteral("imgSlope"), iconRect(0), QStringLiteral("picslope"));
+    label(QStringLiteral("Label2"), QStringLiteral("Slope"), question(rowY(0)));
+    cboslope = choiceBox(QStringLiteral("cboslope"), answer(rowY(0)));
+    imgSlope = helpIcon(QStringLiteral("imgSlope"), icon(rowY(0)), QStringLiteral("picslope"));
 
-    label(QStringLiteral("Label3"), QStringLiteral("Dominant land shape"), questionRect(1));
-    cboshape = choiceBox(QStringLiteral("cboshape"), answerRect(1));
-    imgShape = helpIcon(QStringLiteral("imgShape"), iconRect(1), QStringLiteral("picshape"));
+    label(QStringLiteral("Label3"), QStringLiteral("Dominant land shape"), question(rowY(1)));
+    cboshape = choiceBox(QStringLiteral("cboshape"), answer(rowY(1)));
+    imgShape = helpIcon(QStringLiteral("imgShape"), icon(rowY(1)), QStringLiteral("picshape"));
 
-    label(QStringLiteral("Label4"), QStringLiteral("Waterlogged area (%)"), questionRect(2));
-    cbowater = choiceBox(QStringLiteral("cbowater"), answerRect(2));
-    ImgWaterArea = helpIcon(QStringLiteral("ImgWaterArea"), iconRect(2), QStringLiteral("picwater"));
+    label(QStringLiteral("Label4"), QStringLiteral("Waterlogged area (%)"), question(rowY(2)));
+    cbowater = choiceBox(QStringLiteral("cbowater"), answer(rowY(2)));
+    ImgWaterArea = helpIcon(QStringLiteral("ImgWaterArea"), icon(rowY(2)), QStringLiteral("picwater"));
 
-    label(QStringLiteral("Label5"), QStringLiteral("Runoff modifying features"), questionRect(3));
-    cborunoff = choiceBox(QStringLiteral("cborunoff"), answerRect(3));
-    imgRunoff = helpIcon(QStringLiteral("imgRunoff"), iconRect(3), QStringLiteral("picrunoff"));
+    label(QStringLiteral("Label5"), QStringLiteral("Runoff modifying features"), question(rowY(3)));
+    cborunoff = choiceBox(QStringLiteral("cborunoff"), answer(rowY(3)));
+    imgRunoff = helpIcon(QStringLiteral("imgRunoff"), icon(rowY(3)), QStringLiteral("picrunoff"));
 
-    label(QStringLiteral("Label6"), QStringLiteral("Proximity to nearest receiving waterway (m)"), questionRect(4));
+    label(QStringLiteral("Label6"), QStringLiteral("Proximity to nearest receiving waterway (m)"), question(rowY(4)));
     lblStatus = valueBox(QStringLiteral("lblStatus"), QStringLiteral("0"), QRect(answerX, rowY(4), 50, 22));
     hsdistance = new QScrollBar(Qt::Horizontal, client());
     hsdistance->setObjectName(QStringLiteral("hsdistance"));
@@ -96,19 +78,19 @@ frmlandchar::frmlandchar()
     QLabel* farEnd = label(QStringLiteral("Label12"), QStringLiteral("300+ m"),
                            QRect(answerX + answerWidth - 60, rowY(4) + 20, 60, 16));
     farEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    imgWaterway = helpIcon(QStringLiteral("imgWaterway"), iconRect(4), QStringLiteral("picWaterway"));
+    imgWaterway = helpIcon(QStringLiteral("imgWaterway"), icon(rowY(4)), QStringLiteral("picWaterway"));
 
-    label(QStringLiteral("Label8"), QStringLiteral("Soil profile type"), questionRect(5));
-    cbosoilchar = choiceBox(QStringLiteral("cbosoilchar"), answerRect(5));
-    imgSoilprofiletype = helpIcon(QStringLiteral("imgSoilprofiletype"), iconRect(5), QStringLiteral("picSoiltype"));
+    label(QStringLiteral("Label8"), QStringLiteral("Soil profile type"), question(rowY(5)));
+    cbosoilchar = choiceBox(QStringLiteral("cbosoilchar"), answer(rowY(5)));
+    imgSoilprofiletype = helpIcon(QStringLiteral("imgSoilprofiletype"), icon(rowY(5)), QStringLiteral("picSoiltype"));
 
-    label(QStringLiteral("Label9"), QStringLiteral("Ground water"), questionRect(6));
-    cbowatertable = choiceBox(QStringLiteral("cbowatertable"), answerRect(6));
-    imgwatertable = helpIcon(QStringLiteral("imgwatertable"), iconRect(6), QStringLiteral("picwatertable"));
+    label(QStringLiteral("Label9"), QStringLiteral("Ground water"), question(rowY(6)));
+    cbowatertable = choiceBox(QStringLiteral("cbowatertable"), answer(rowY(6)));
+    imgwatertable = helpIcon(QStringLiteral("imgwatertable"), icon(rowY(6)), QStringLiteral("picwatertable"));
 
-    label(QStringLiteral("Label10"), QStringLiteral("Topsoil P fixation (P Buffering Index)"), questionRect(7));
-    cbosoilP = choiceBox(QStringLiteral("cbosoilP"), answerRect(7));
-    imgPBI = helpIcon(QStringLiteral("imgPBI"), iconRect(7), QStringLiteral("picPBI"));
+    label(QStringLiteral("Label10"), QStringLiteral("Topsoil P fixation (P Buffering Index)"), question(rowY(7)));
+    cbosoilP = choiceBox(QStringLiteral("cbosoilP"), answer(rowY(7)));
+    imgPBI = helpIcon(QStringLiteral("imgPBI"), icon(rowY(7)), QStringLiteral("picPBI"));
 
     cmbback =
         button(QStringLiteral("cmbback"), QStringLiteral("Back"), QRect(520, buttonRowY(), 90, 30), [this] { back(); });

@@ -13,34 +13,16 @@
 #include <QRadioButton>
 
 using codes::ChoiceList;
+using namespace questionrow;
 
 namespace {
 
 constexpr int firstRowY = 66;
 constexpr int rowStep = 44;
-constexpr int labelX = 110;
-constexpr int answerX = 395;
-constexpr int answerWidth = 320;
-constexpr int iconX = 736;
 
 int rowY(int row)
 {
     return firstRowY + row * rowStep;
-}
-
-QRect questionRect(int row)
-{
-    return QRect(labelX, rowY(row), answerX - labelX - 10, 24);
-}
-
-QRect answerRect(int row)
-{
-    return QRect(answerX, rowY(row), answerWidth, 24);
-}
-
-QRect iconRect(int row)
-{
-    return QRect(iconX, rowY(row) + 1, 22, 22);
 }
 
 const NutrientDesign dairyDesign{ScreenId::frmdairyfactor, ChoiceList::PRateDairy,     QStringLiteral("yes"),
@@ -101,7 +83,7 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Nutrient management"), QRect(196, 8, 400, 40));
     Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Soil P test (0-10cm)"), questionRect(0));
+    label(QStringLiteral("Label2"), QStringLiteral("Soil P test (0-10cm)"), question(rowY(0)));
     auto* testGroup = new QButtonGroup(this);
     optColwell = new QRadioButton(QStringLiteral("Colwell"), client());
     optColwell->setObjectName(QStringLiteral("optColwell"));
@@ -120,27 +102,27 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
             testChosen(true);
     });
     cbosoilP = choiceBox(QStringLiteral("cbosoilP"), QRect(answerX + 85, rowY(0), answerWidth - 85, 24));
-    imgSPT = helpIcon(QStringLiteral("imgSPT"), iconRect(0), [this] {
+    imgSPT = helpIcon(QStringLiteral("imgSPT"), icon(rowY(0)), [this] {
         showHelpPage(answers().olsenTest ? QStringLiteral("picSPT2") : QStringLiteral("picSPT"));
     });
 
-    label(QStringLiteral("Label5"), QStringLiteral("Fertiliser P rate (kg P/ha)"), questionRect(1));
-    cboPrate = choiceBox(QStringLiteral("cboPrate"), answerRect(1));
-    imgPrate = helpIcon(QStringLiteral("imgPrate"), iconRect(1), QStringLiteral("picPrate"));
+    label(QStringLiteral("Label5"), QStringLiteral("Fertiliser P rate (kg P/ha)"), question(rowY(1)));
+    cboPrate = choiceBox(QStringLiteral("cboPrate"), answer(rowY(1)));
+    imgPrate = helpIcon(QStringLiteral("imgPrate"), icon(rowY(1)), QStringLiteral("picPrate"));
 
-    label(QStringLiteral("Label6"), QStringLiteral("Fertiliser N rate (kg N/ha)"), questionRect(2));
-    cboNrate = choiceBox(QStringLiteral("cboNrate"), answerRect(2));
-    imgNrate = helpIcon(QStringLiteral("imgNrate"), iconRect(2), QStringLiteral("picNrate"));
+    label(QStringLiteral("Label6"), QStringLiteral("Fertiliser N rate (kg N/ha)"), question(rowY(2)));
+    cboNrate = choiceBox(QStringLiteral("cboNrate"), answer(rowY(2)));
+    imgNrate = helpIcon(QStringLiteral("imgNrate"), icon(rowY(2)), QStringLiteral("picNrate"));
 
-    label(QStringLiteral("Label7"), QStringLiteral("Nutrient hotspots (% area of paddock)"), questionRect(3));
-    cbohotspot = choiceBox(QStringLiteral("cbohotspot"), answerRect(3));
-    imgHotspot = helpIcon(QStringLiteral("imgHotspot"), iconRect(3), QStringLiteral("picHotspot"));
+    label(QStringLiteral("Label7"), QStringLiteral("Nutrient hotspots (% area of paddock)"), question(rowY(3)));
+    cbohotspot = choiceBox(QStringLiteral("cbohotspot"), answer(rowY(3)));
+    imgHotspot = helpIcon(QStringLiteral("imgHotspot"), icon(rowY(3)), QStringLiteral("picHotspot"));
 
-    label(QStringLiteral("Label9"), QStringLiteral("Timing of fertiliser application"), questionRect(4));
-    cbotiming = choiceBox(QStringLiteral("cbotiming"), answerRect(4));
-    imgTiming = helpIcon(QStringLiteral("imgTiming"), iconRect(4), QStringLiteral("picTimings"));
+    label(QStringLiteral("Label9"), QStringLiteral("Timing of fertiliser application"), question(rowY(4)));
+    cbotiming = choiceBox(QStringLiteral("cbotiming"), answer(rowY(4)));
+    imgTiming = helpIcon(QStringLiteral("imgTiming"), icon(rowY(4)), QStringLiteral("picTimings"));
 
-    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Effluent applied"), questionRect(5));
+    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Effluent applied"), question(rowY(5)));
     fraEffluent = new QFrame(client());
     fraEffluent->setObjectName(QStringLiteral("fraEffluent"));
     fraEffluent->setFrameShape(QFrame::NoFrame);
@@ -162,15 +144,15 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
         if (on)
             effluentChosen(false);
     });
-    imgEffluent = helpIcon(QStringLiteral("imgEffluent"), iconRect(5), [this] { openEffluentHelp(); });
+    imgEffluent = helpIcon(QStringLiteral("imgEffluent"), icon(rowY(5)), [this] { openEffluentHelp(); });
 
-    Label4 = label(QStringLiteral("Label4"), QStringLiteral("Effluent rate"), questionRect(6));
-    cboeffluentA = choiceBox(QStringLiteral("cboeffluentA"), answerRect(6));
-    imgEffluentRate = helpIcon(QStringLiteral("imgEffluentRate"), iconRect(6), QStringLiteral("picEffluentRate"));
+    Label4 = label(QStringLiteral("Label4"), QStringLiteral("Effluent rate"), question(rowY(6)));
+    cboeffluentA = choiceBox(QStringLiteral("cboeffluentA"), answer(rowY(6)));
+    imgEffluentRate = helpIcon(QStringLiteral("imgEffluentRate"), icon(rowY(6)), QStringLiteral("picEffluentRate"));
 
-    Label11 = label(QStringLiteral("Label11"), QStringLiteral("Effluent timing"), questionRect(7));
-    cboeffluentB = choiceBox(QStringLiteral("cboeffluentB"), answerRect(7));
-    imgEffluentMethod = helpIcon(QStringLiteral("imgEffluentMethod"), iconRect(7), QStringLiteral("picEffluentMethod"));
+    Label11 = label(QStringLiteral("Label11"), QStringLiteral("Effluent timing"), question(rowY(7)));
+    cboeffluentB = choiceBox(QStringLiteral("cboeffluentB"), answer(rowY(7)));
+    imgEffluentMethod = helpIcon(QStringLiteral("imgEffluentMethod"), icon(rowY(7)), QStringLiteral("picEffluentMethod"));
 
     // What saving reads: the test kind and the effluent answer as words. Never shown.
     lblspttype = label(QStringLiteral("lblspttype"), QString(), QRect(answerX, 424, 80, 18));

@@ -4,6 +4,7 @@
 #include "screen.h"
 #include "store/paddockstore.h"
 
+#include <QRect>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -13,6 +14,32 @@ class QComboBox;
 class QLabel;
 class Picture;
 class StatusStrip;
+
+// Where the parts of a question row sit, from the row's top edge: the question at the left, the
+// answer in the middle and the help icon at the right.
+namespace questionrow {
+
+inline constexpr int labelX = 110;
+inline constexpr int answerX = 395;
+inline constexpr int answerWidth = 320;
+inline constexpr int iconX = 736;
+
+inline QRect question(int y)
+{
+    return QRect(labelX, y, answerX - labelX - 10, 24);
+}
+
+inline QRect answer(int y)
+{
+    return QRect(answerX, y, answerWidth, 24);
+}
+
+inline QRect icon(int y)
+{
+    return QRect(iconX, y + 1, 22, 22);
+}
+
+} // namespace questionrow
 
 // What the three question screens (land features, nutrient management, pasture management) share:
 // pick-only choice boxes filled from the engine's lists, help icons, the left picture strip, the
