@@ -102,6 +102,19 @@ int main(int argc, char* argv[])
             land->click();
         report->click();
         shoot(ScreenId::frmReport, QStringLiteral("report.png"));
+        if (auto* save = child<QPushButton>(ScreenId::frmReport, "cmdSave"))
+            save->click();
+    }
+
+    // The Load Paddock window with the saved farm chosen.
+    Screens::instance().show(ScreenId::frmInfo);
+    if (auto* load = child<QPushButton>(ScreenId::frmInfo, "cmdLoadPaddock")) {
+        load->click();
+        if (auto* farms = child<QComboBox>(ScreenId::frmLoadPaddock, "cboFarm")) {
+            farms->setCurrentIndex(0);
+            Q_EMIT farms->activated(0);
+        }
+        shoot(ScreenId::frmLoadPaddock, QStringLiteral("load-paddock.png"));
     }
     return 0;
 }
