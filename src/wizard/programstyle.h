@@ -2,23 +2,48 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QRect>
+#include <QRgb>
+#include <vector>
 
-// The program's style: the platform's own style, drawing everything as before, except that the
-// extension button icon of menu bars and tool bars is built once. Every QMenuBar asks for that icon
-// when it is created, although the button only shows when the menus do not fit, and building it
-// means finding and decoding image files: it was the dearest single step of opening a window.
+// The program's style: the platform's own style, drawing everything as it would, with two things
+// kept instead of made again.
+// - The extension button icon of menu bars and tool bars. Every QMenuBar asks for it when it is
+//   created, although the button only shows when the menus do not fit, and building it means
+//   finding and decoding image files.
+// - The frames of QFrame and QLabel. The classic frames (panels, boxes, lines) are a few one-pixel
+//   lines, and the raster engine strokes such lines pixel by pixel. A frame drawn once is taken
+//   apart into the solid rectangles it is made of, and those are filled the next time the same
+//   frame is asked for: the very same pixels. Frames with translucent pixels, painters that are
+//   scaled, clipped by paths or blending otherwise, and every other element go to the platform
+//   style as before.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
 public:
     explicit ProgramStyle(const QString& baseStyleName);
+    ~ProgramStyle() override;
 
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+
+    // One frame as the solid rectangles it is made of, at the frame's own origin.
+    struct FrameRecording
+    {
+        bool replayable = false;
+        std::vector<std::pair<QRect, QRgb>> rectangles;
+    };
 
 private:
+    const FrameRecording& frameRecording(const QStyleOption* option, const QWidget* widget,
+                                         QPainter::RenderHints hints) const;
+
     mutable QHash<int, QIcon> m_extensionIcons;
+    mutable QHash<QByteArray, FrameRecording> m_frames;
 };
 
 // Puts the program's style over the application's current style; does nothing when it is already

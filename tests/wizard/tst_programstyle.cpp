@@ -3,6 +3,7 @@
 #include "testsupport.h"
 #include "wizard/programstyle.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void standardIconsAsThePlatformDrawsThem_data();
     void standardIconsAsThePlatformDrawsThem();
     void everyMenuBarHasItsExtensionIcon();
+    void framesAsThePlatformDrawsThem_data();
+    void framesAsThePlatformDrawsThem();
 };
 
 void tst_ProgramStyle::installedOverThePlatformStyle()
@@ -72,6 +75,72 @@ void tst_ProgramStyle::everyMenuBarHasItsExtensionIcon()
         QCOMPARE(extension->icon().pixmap(QSize(16, 16)).toImage(), expected.pixmap(QSize(16, 16)).toImage());
     }
     verifyMessageBoxesConsumed();
+}
+
+void tst_ProgramStyle::framesAsThePlatformDrawsThem_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("shadow");
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<int>("midLineWidth");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("text");
+
+    const int panel = QFrame::Panel, box = QFrame::Box, winPanel = QFrame::WinPanel, hLine = QFrame::HLine,
+              vLine = QFrame::VLine, styled = QFrame::StyledPanel;
+    const int sunken = QFrame::Sunken, raised = QFrame::Raised, plain = QFrame::Plain;
+    QTest::newRow("report box") << panel << sunken << 1 << 0 << QSize(273, 33) << QStringLiteral("Fertiliser timing");
+    QTest::newRow("ranking") << panel << sunken << 1 << 0 << QSize(71, 25) << QStringLiteral(" High ");
+    QTest::newRow("raised panel") << panel << raised << 1 << 0 << QSize(60, 30) << QString();
+    QTest::newRow("thick panel") << panel << sunken << 3 << 0 << QSize(60, 30) << QString();
+    QTest::newRow("plain panel") << panel << plain << 2 << 0 << QSize(60, 30) << QString();
+    QTest::newRow("box") << box << plain << 1 << 0 << QSize(200, 150) << QString();
+    QTest::newRow("sunken box") << box << sunken << 2 << 1 << QSize(80, 40) << QString();
+    QTest::newRow("windows panel") << winPanel << sunken << 2 << 0 << QSize(80, 40) << QString();
+    QTest::newRow("line") << hLine << sunken << 1 << 0 << QSize(497, 2) << QString();
+    QTest::newRow("upright line") << vLine << raised << 1 << 0 << QSize(3, 90) << QString();
+    QTest::newRow("styled panel") << styled << sunken << 1 << 0 << QSize(80, 40) << QString();
+    QTest::newRow("tiny") << panel << sunken << 1 << 0 << QSize(2, 2) << QString();
+}
+
+void tst_ProgramStyle::framesAsThePlatformDrawsThem()
+{
+    QFETCH(int, shape);
+    QFETCH(int, shadow);
+    QFETCH(int, lineWidth);
+    QFETCH(int, midLineWidth);
+    QFETCH(QSize, size);
+    QFETCH(QString, text);
+    GuiFixture fixture;
+    auto* style = qobject_cast<ProgramStyle*>(QApplication::style());
+    QVERIFY(style);
+    const std::unique_ptr<QStyle> platform(QStyleFactory::create(style->baseStyle()->name()));
+
+    // Two labels of the program's style (the second one finds the first one's frame kept) and one
+    // of the platform style, side by side on a coloured ground.
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette ground = window.palette();
+    ground.setColor(QPalette::Window, QColor(0xd4, 0xe8, 0xc9));
+    window.setPalette(ground);
+    window.resize(size.width() * 3 + 40, size.height() + 20);
+    QList<QLabel*> labels;
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(text, &window);
+        label->setFrameStyle(shape | shadow);
+        label->setLineWidth(lineWidth);
+        label->setMidLineWidth(midLineWidth);
+        label->setGeometry(QRect(QPoint(10 + i * (size.width() + 10), 10), size));
+        labels.append(label);
+    }
+    labels.last()->setStyle(platform.get());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage expected = labels.last()->grab().toImage();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(labels[i]->grab().toImage(), expected);
+    }
 }
 
 QTEST_MAIN(tst_ProgramStyle)
