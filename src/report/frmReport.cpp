@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,15 +127,28 @@ QLabel* boldLabel(QWidget* parent, const char* objectName, const QString& text, 
 
 void makeBordered(QLabel* l)
 {
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+// A palette that sets one colour only; a widget given it takes every other colour from its parent,
+// as it would after setting that colour on a copy of its own palette. The few colours the report
+// uses are built once.
+const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
+{
+    static QHash<QPair<int, QRgb>, QPalette> palettes;
+    const QPair<int, QRgb> key(role, colour);
+    auto found = palettes.constFind(key);
+    if (found == palettes.cend()) {
+        QPalette palette;
+        palette.setColor(role, QColor::fromRgba(colour));
+        found = palettes.insert(key, palette);
+    }
+    return found.value();
 }
 
 void paintBackground(QLabel* l, const QColor& colour)
 {
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::Window, colour);
-    l->setPalette(palette);
+    l->setPalette(paletteSetting(QPalette::Window, colour.rgba()));
     l->setAutoFillBackground(true);
 }
 
@@ -174,9 +188,7 @@ MoreLink::MoreLink(QWidget* parent)
     QFont font = uiFont(8.25);
     font.setUnderline(true);
     setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    setPalette(palette);
+    setPalette(paletteSetting(QPalette::WindowText, QColor(Qt::red).rgba()));
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
 }
@@ -299,8 +311,7 @@ void frmReport::buildFrame()
     Label4 = boldLabel(Frame2, "Label4", QStringLiteral("Nitrogen"), twips(120, 2760, 2400, 255));
     Line1 = new QFrame(Frame2);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Line1->setGeometry(px(240), px(2520) - 1, px(7680) - px(240) + 1, 2);
 
     for (const PathwayRow& row : pathwayRows) {
