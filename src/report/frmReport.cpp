@@ -51,9 +51,9 @@ struct PathwayRow
     const char* caption;
     QLabel* frmReport::*name;
     const char* rankingName;
-    QLabel* frmReport::*ranking;
+    ColourBox* frmReport::*ranking;
     const char* scoreName;
-    QLabel* frmReport::*score;
+    ColourBox* frmReport::*score;
     const char* reasonName;
     ReasonBox* frmReport::*reason;
     const char* moreName;
@@ -146,12 +146,6 @@ const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
     return found.value();
 }
 
-void paintBackground(QLabel* l, const QColor& colour)
-{
-    l->setPalette(paletteSetting(QPalette::Window, colour.rgba()));
-    l->setAutoFillBackground(true);
-}
-
 // Regions are numbered as whole numbers; anything else is no region.
 qint16 regionNumber(const QString& text)
 {
@@ -206,6 +200,38 @@ void MoreLink::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (click)
         Q_EMIT clicked();
+}
+
+ColourBox::ColourBox(QWidget* parent)
+    : QLabel(parent)
+{
+    makeBordered(this);
+}
+
+void ColourBox::setBackground(const QColor& colour)
+{
+    setPalette(paletteSetting(QPalette::Window, colour.rgba()));
+    if (!m_filled) {
+        m_filled = true;
+        update();
+    }
+}
+
+void ColourBox::clearBackground()
+{
+    if (m_filled) {
+        m_filled = false;
+        update();
+    }
+}
+
+void ColourBox::paintEvent(QPaintEvent* event)
+{
+    if (m_filled) {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+    }
+    QLabel::paintEvent(event);
 }
 
 ReasonBox::ReasonBox(QWidget* parent)
@@ -319,15 +345,17 @@ void frmReport::buildFrame()
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         this->*row.name = name;
 
-        QLabel* ranking = newLabel(Frame2, row.rankingName, QString(), twips(2520, row.rowY, 1065, 375));
-        makeBordered(ranking);
+        auto* ranking = new ColourBox(Frame2);
+        ranking->setObjectName(QLatin1String(row.rankingName));
+        ranking->setGeometry(twips(2520, row.rowY, 1065, 375));
         ranking->setAlignment(Qt::AlignCenter);
         this->*row.ranking = ranking;
 
-        QLabel* score = newLabel(Frame2, row.scoreName, QString(), twips(3600, row.rowY, 675, 375));
-        makeBordered(score);
+        auto* score = new ColourBox(Frame2);
+        score->setObjectName(QLatin1String(row.scoreName));
+        score->setGeometry(twips(3600, row.rowY, 675, 375));
         score->setAlignment(Qt::AlignCenter);
-        paintBackground(score, Qt::white);
+        score->setBackground(Qt::white);
         this->*row.score = score;
 
         auto* reason = new ReasonBox(Frame2);
@@ -424,7 +452,7 @@ void frmReport::clearReport()
         box->clear();
     for (const PathwayRow& row : pathwayRows) {
         (this->*row.ranking)->clear();
-        (this->*row.ranking)->setAutoFillBackground(false);
+        (this->*row.ranking)->clearBackground();
         (this->*row.score)->clear();
         (this->*row.reason)->clear();
         (this->*row.more)->hide();
@@ -500,9 +528,9 @@ void frmReport::showResults()
     for (Pathway pathway : displayOrder) {
         const PathwayResult& result = m_results[std::size_t(pathway)];
         const PathwayRow& row = rowOf(pathway);
-        QLabel* ranking = this->*row.ranking;
+        ColourBox* ranking = this->*row.ranking;
         ranking->setText(result.ranking);
-        paintBackground(ranking, QColor::fromRgb(result.colour));
+        ranking->setBackground(QColor::fromRgb(result.colour));
         (this->*row.reason)->setText(result.reasons);
         (this->*row.score)->setText(scoreText(result.score));
         (this->*row.more)->setVisible(showsMoreLink(result.reasons));

@@ -12,6 +12,8 @@ class tst_ReportLook : public QObject
 private Q_SLOTS:
     void pathwayFrameOutline_data();
     void pathwayFrameOutline();
+    void colourBoxAsAnAutoFilledLabel_data();
+    void colourBoxAsAnAutoFilledLabel();
 };
 
 void tst_ReportLook::pathwayFrameOutline_data()
@@ -56,6 +58,58 @@ void tst_ReportLook::pathwayFrameOutline()
         painter.drawText(caption, Qt::AlignCenter, title);
     }
     QCOMPARE(shown, expected);
+}
+
+void tst_ReportLook::colourBoxAsAnAutoFilledLabel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour"); // invalid: no colour of its own
+
+    QTest::newRow("very high") << QStringLiteral("Very High") << QColor(Qt::red);
+    QTest::newRow("score") << QStringLiteral("6") << QColor(Qt::white);
+    QTest::newRow("empty, green") << QString() << QColor(0x00, 0xc0, 0x00);
+    QTest::newRow("cleared") << QStringLiteral(" Low ") << QColor();
+}
+
+void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+
+    // A ground of its own colour, so that a box showing the ground through is told apart.
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette ground = window.palette();
+    ground.setColor(QPalette::Window, QColor(0xd4, 0xe8, 0xc9));
+    window.setPalette(ground);
+    window.resize(200, 60);
+
+    auto* box = new ColourBox(&window);
+    box->setGeometry(10, 10, 71, 25);
+    box->setAlignment(Qt::AlignCenter);
+    box->setText(text);
+    box->setBackground(colour.isValid() ? colour : QColor(Qt::blue));
+    if (!colour.isValid())
+        box->clearBackground();
+
+    // The way the same box is made with Qt filling the background.
+    auto* label = new QLabel(text, &window);
+    label->setGeometry(100, 10, 71, 25);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour);
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+    }
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(box->hasBackground(), colour.isValid());
+    // Both as they appear in the window, over its ground.
+    const QImage shown = window.grab().toImage();
+    QCOMPARE(shown.copy(box->geometry()), shown.copy(label->geometry()));
 }
 
 QTEST_MAIN(tst_ReportLook)
