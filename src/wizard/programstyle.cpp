@@ -12,11 +12,11 @@
 
 namespace {
 
-// Frames that are worth keeping are small pictures; a frame made of more pieces than this is drawn
+// Drawings that are worth keeping are small pictures; one made of more pieces than this is drawn
 // by the platform style every time.
 constexpr std::size_t mostRectangles = 32;
-// Distinct frames kept at most; the program has a handful.
-constexpr qsizetype mostFrames = 256;
+// Distinct drawings kept at most; the program has a handful.
+constexpr qsizetype mostDrawings = 256;
 
 bool classicFrame(const QStyleOption* option)
 {
@@ -35,6 +35,14 @@ bool classicFrame(const QStyleOption* option)
     }
 }
 
+// The elements whose drawing depends on their style option alone and is, with the common styles,
+// a few opaque rectangles: the classic frames. (The empty part of a menu bar is another such
+// drawing, but keeping it saved no measurable time.)
+bool recordable(QStyle::ControlElement element, const QStyleOption* option)
+{
+    return element == QStyle::CE_ShapedFrame && classicFrame(option);
+}
+
 // Whether filling rectangles through this painter gives the same pixels as the style's own
 // drawing: a raster device of one device pixel to the pixel, moved by whole pixels only, painting
 // opaquely over what is there.
@@ -50,26 +58,35 @@ bool replaysExactly(const QPainter* painter)
            transform.dy() == qRound(transform.dy());
 }
 
-// Everything the drawing of a frame may depend on, save its position.
-QByteArray frameKey(const QStyleOptionFrame& frame, const QWidget* widget, QPainter::RenderHints hints)
+// Everything the drawing of an element may depend on, save its position.
+QByteArray drawingKey(QStyle::ControlElement element, const QStyleOption& option, const QPainter& painter,
+                      const QWidget* widget)
 {
     QByteArray key;
-    key.reserve(64 + QPalette::NColorRoles * 4);
+    key.reserve(96 + QPalette::NColorRoles * 4);
     const auto add = [&key](quint32 value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    add(quint32(frame.frameShape));
-    add(quint32(frame.state));
-    add(quint32(frame.lineWidth));
-    add(quint32(frame.midLineWidth));
-    add(quint32(frame.features));
-    add(quint32(frame.direction));
-    add(quint32(frame.rect.width()));
-    add(quint32(frame.rect.height()));
-    add(quint32(hints.toInt()));
-    const auto metaObject = quintptr(widget ? widget->metaObject() : nullptr);
+    add(quint32(element));
+    add(quint32(option.type));
+    add(quint32(option.version));
+    add(quint32(option.state));
+    add(quint32(option.direction));
+    add(quint32(option.rect.width()));
+    add(quint32(option.rect.height()));
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option)) {
+        add(quint32(frame->frameShape));
+        add(quint32(frame->lineWidth));
+        add(quint32(frame->midLineWidth));
+        add(quint32(frame->features));
+    }
+    add(quint32(painter.renderHints().toInt()));
+    add(painter.background().color().rgba());
+    add(quint32(painter.background().style()));
+    const auto metaObject = quint64(quintptr(widget ? widget->metaObject() : nullptr));
     add(quint32(metaObject));
-    add(quint32(quint64(metaObject) >> 32));
+    add(quint32(metaObject >> 32));
+    add(quint32(widget && widget->testAttribute(Qt::WA_NoSystemBackground)));
     for (int role = 0; role < QPalette::NColorRoles; ++role)
-        add(frame.palette.color(QPalette::ColorRole(role)).rgba());
+        add(option.palette.color(QPalette::ColorRole(role)).rgba());
     return key;
 }
 
@@ -84,9 +101,9 @@ bool solidPalette(const QPalette& palette)
 
 // Takes a drawing apart into rectangles of one opaque colour: runs along each row, stacked rows
 // of the same run merged. Fails on a translucent pixel or when there are too many pieces.
-ProgramStyle::FrameRecording takeApart(const QImage& image)
+ProgramStyle::Recording takeApart(const QImage& image)
 {
-    ProgramStyle::FrameRecording recording;
+    ProgramStyle::Recording recording;
     std::vector<std::pair<QRect, QRgb>> open;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -149,39 +166,46 @@ QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption
     return found.value();
 }
 
-const ProgramStyle::FrameRecording& ProgramStyle::frameRecording(const QStyleOption* option, const QWidget* widget,
-                                                                 QPainter::RenderHints hints) const
+const ProgramStyle::Recording& ProgramStyle::recording(ControlElement element, const QStyleOption* option,
+                                                       const QPainter* painter, const QWidget* widget) const
 {
-    static const FrameRecording none;
-    const auto& frame = *qstyleoption_cast<const QStyleOptionFrame*>(option);
-    if (frame.rect.isEmpty() || !solidPalette(frame.palette))
+    static const Recording none;
+    if (option->rect.isEmpty() || !solidPalette(option->palette) || painter->background().style() > Qt::SolidPattern)
         return none;
-    const QByteArray key = frameKey(frame, widget, hints);
-    if (const auto found = m_frames.constFind(key); found != m_frames.cend())
+    const QByteArray key = drawingKey(element, *option, *painter, widget);
+    if (const auto found = m_drawings.constFind(key); found != m_drawings.cend())
         return found.value();
 
-    QImage image(frame.rect.size(), QImage::Format_ARGB32);
+    QImage image(option->rect.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     {
-        QStyleOptionFrame atOrigin(frame);
-        atOrigin.rect.moveTo(0, 0);
-        QPainter painter(&image);
-        painter.setRenderHints(hints);
-        QProxyStyle::drawControl(CE_ShapedFrame, &atOrigin, &painter, widget);
+        QPainter recorder(&image);
+        recorder.setRenderHints(painter->renderHints());
+        recorder.setBackground(painter->background());
+        recorder.setFont(painter->font());
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
+            QStyleOptionFrame atOrigin(*frame);
+            atOrigin.rect.moveTo(0, 0);
+            QProxyStyle::drawControl(element, &atOrigin, &recorder, widget);
+        } else {
+            QStyleOption atOrigin(*option);
+            atOrigin.rect.moveTo(0, 0);
+            QProxyStyle::drawControl(element, &atOrigin, &recorder, widget);
+        }
     }
-    if (m_frames.size() >= mostFrames)
-        m_frames.clear();
-    return m_frames.insert(key, takeApart(image)).value();
+    if (m_drawings.size() >= mostDrawings)
+        m_drawings.clear();
+    return m_drawings.insert(key, takeApart(image)).value();
 }
 
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
-    if (element == CE_ShapedFrame && classicFrame(option) && replaysExactly(painter)) {
-        const FrameRecording& recording = frameRecording(option, widget, painter->renderHints());
-        if (recording.replayable) {
+    if (recordable(element, option) && replaysExactly(painter)) {
+        const Recording& kept = recording(element, option, painter, widget);
+        if (kept.replayable) {
             const QPoint origin = option->rect.topLeft();
-            for (const auto& [rectangle, colour] : recording.rectangles)
+            for (const auto& [rectangle, colour] : kept.rectangles)
                 painter->fillRect(rectangle.translated(origin), QColor::fromRgba(colour));
             return;
         }

@@ -17,8 +17,7 @@
 //   lines, and the raster engine strokes such lines pixel by pixel. A frame drawn once is taken
 //   apart into the solid rectangles it is made of, and those are filled the next time the same
 //   frame is asked for: the very same pixels. Frames with translucent pixels, painters that are
-//   scaled, clipped by paths or blending otherwise, and every other element go to the platform
-//   style as before.
+//   scaled or blend otherwise, and every other element go to the platform style as before.
 class ProgramStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -31,19 +30,19 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
 
-    // One frame as the solid rectangles it is made of, at the frame's own origin.
-    struct FrameRecording
+    // One drawing as the solid rectangles it is made of, at the drawing's own origin.
+    struct Recording
     {
         bool replayable = false;
         std::vector<std::pair<QRect, QRgb>> rectangles;
     };
 
 private:
-    const FrameRecording& frameRecording(const QStyleOption* option, const QWidget* widget,
-                                         QPainter::RenderHints hints) const;
+    const Recording& recording(ControlElement element, const QStyleOption* option, const QPainter* painter,
+                               const QWidget* widget) const;
 
     mutable QHash<int, QIcon> m_extensionIcons;
-    mutable QHash<QByteArray, FrameRecording> m_frames;
+    mutable QHash<QByteArray, Recording> m_drawings;
 };
 
 // Puts the program's style over the application's current style; does nothing when it is already

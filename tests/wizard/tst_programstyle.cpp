@@ -21,6 +21,7 @@ private Q_SLOTS:
     void everyMenuBarHasItsExtensionIcon();
     void framesAsThePlatformDrawsThem_data();
     void framesAsThePlatformDrawsThem();
+    void menuBarsAsThePlatformDrawsThem();
 };
 
 void tst_ProgramStyle::installedOverThePlatformStyle()
@@ -140,6 +141,33 @@ void tst_ProgramStyle::framesAsThePlatformDrawsThem()
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 2; ++i)
             QCOMPARE(labels[i]->grab().toImage(), expected);
+    }
+}
+
+void tst_ProgramStyle::menuBarsAsThePlatformDrawsThem()
+{
+    GuiFixture fixture;
+    auto* style = qobject_cast<ProgramStyle*>(QApplication::style());
+    QVERIFY(style);
+    const std::unique_ptr<QStyle> platform(QStyleFactory::create(style->baseStyle()->name()));
+
+    QWidget window;
+    window.resize(792, 100);
+    QList<QMenuBar*> bars;
+    for (int i = 0; i < 3; ++i) {
+        auto* bar = new QMenuBar(&window);
+        bar->addMenu(QStringLiteral("Functions"))->addAction(QStringLiteral("Instructions"));
+        bar->addAction(QStringLiteral("Exit "));
+        bar->setGeometry(0, i * 30, 792, bar->sizeHint().height());
+        bars.append(bar);
+    }
+    bars.last()->setStyle(platform.get());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage expected = bars.last()->grab().toImage();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(bars[i]->grab().toImage(), expected);
     }
 }
 
