@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -49,9 +50,9 @@ struct PathwayRow
     const char* caption;
     QLabel* frmReport::*name;
     const char* rankingName;
-    QLabel* frmReport::*ranking;
+    ColourBox* frmReport::*ranking;
     const char* scoreName;
-    QLabel* frmReport::*score;
+    ColourBox* frmReport::*score;
     const char* reasonName;
     ReasonBox* frmReport::*reason;
     const char* moreName;
@@ -125,16 +126,23 @@ QLabel* boldLabel(QWidget* parent, const char* objectName, const QString& text, 
 
 void makeBordered(QLabel* l)
 {
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
-void paintBackground(QLabel* l, const QColor& colour)
+// A palette that sets one colour only; a widget given it takes every other colour from its parent,
+// as it would after setting that colour on a copy of its own palette. The few colours the report
+// uses are built once.
+const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
 {
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::Window, colour);
-    l->setPalette(palette);
-    l->setAutoFillBackground(true);
+    static QHash<QPair<int, QRgb>, QPalette> palettes;
+    const QPair<int, QRgb> key(role, colour);
+    auto found = palettes.constFind(key);
+    if (found == palettes.cend()) {
+        QPalette palette;
+        palette.setColor(role, QColor::fromRgba(colour));
+        found = palettes.insert(key, palette);
+    }
+    return found.value();
 }
 
 // Regions are numbered as whole numbers; anything else is no region.
@@ -145,6 +153,26 @@ qint16 regionNumber(const QString& text)
     return ok && number >= 0 && number <= std::numeric_limits<qint16>::max() ? qint16(number) : qint16(0);
 }
 
+// The one-pixel outline QPainter::drawRect strokes around `outline`. On a device of one device pixel
+// to the pixel it is four filled strips, the very same pixels at a fraction of the cost of the
+// stroker, which works pixel by pixel; elsewhere the pen is scaled and the stroker draws it.
+void strokeOutline(QPainter& painter, const QRect& outline, const QColor& colour)
+{
+    if (painter.device()->devicePixelRatio() != 1 || painter.transform().type() > QTransform::TxTranslate) {
+        painter.setPen(colour);
+        painter.drawRect(outline);
+        return;
+    }
+    const int x = outline.x();
+    const int y = outline.y();
+    const int w = outline.width();
+    const int h = outline.height();
+    painter.fillRect(QRect(x, y, w + 1, 1), colour);
+    painter.fillRect(QRect(x, y + h, w + 1, 1), colour);
+    painter.fillRect(QRect(x, y + 1, 1, h - 1), colour);
+    painter.fillRect(QRect(x + w, y + 1, 1, h - 1), colour);
+}
+
 } // namespace
 
 MoreLink::MoreLink(QWidget* parent)
@@ -153,9 +181,7 @@ MoreLink::MoreLink(QWidget* parent)
     QFont font = uiFont(8.25);
     font.setUnderline(true);
     setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    setPalette(palette);
+    setPalette(paletteSetting(QPalette::WindowText, QColor(Qt::red).rgba()));
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
 }
@@ -173,6 +199,38 @@ void MoreLink::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (click)
         Q_EMIT clicked();
+}
+
+ColourBox::ColourBox(QWidget* parent)
+    : QLabel(parent)
+{
+    makeBordered(this);
+}
+
+void ColourBox::setBackground(const QColor& colour)
+{
+    setPalette(paletteSetting(QPalette::Window, colour.rgba()));
+    if (!m_filled) {
+        m_filled = true;
+        update();
+    }
+}
+
+void ColourBox::clearBackground()
+{
+    if (m_filled) {
+        m_filled = false;
+        update();
+    }
+}
+
+void ColourBox::paintEvent(QPaintEvent* event)
+{
+    if (m_filled) {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+    }
+    QLabel::paintEvent(event);
 }
 
 ReasonBox::ReasonBox(QWidget* parent)
@@ -202,10 +260,8 @@ void PathwayFrame::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QFontMetrics metrics(font());
     const QRect outline = rect().adjusted(0, metrics.height() / 2, -2, -2);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(outline);
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawRect(outline.translated(1, 1));
+    strokeOutline(painter, outline, palette().color(QPalette::Mid));
+    strokeOutline(painter, outline.translated(1, 1), palette().color(QPalette::Light));
     const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 6, metrics.height());
     painter.fillRect(caption, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
@@ -280,8 +336,7 @@ void frmReport::buildFrame()
     Label4 = boldLabel(Frame2, "Label4", QStringLiteral("Nitrogen"), twips(120, 2760, 2400, 255));
     Line1 = new QFrame(Frame2);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
+    Line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Line1->setGeometry(px(240), px(2520) - 1, px(7680) - px(240) + 1, 2);
 
     for (const PathwayRow& row : pathwayRows) {
@@ -289,15 +344,17 @@ void frmReport::buildFrame()
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         this->*row.name = name;
 
-        QLabel* ranking = newLabel(Frame2, row.rankingName, QString(), twips(2520, row.rowY, 1065, 375));
-        makeBordered(ranking);
+        auto* ranking = new ColourBox(Frame2);
+        ranking->setObjectName(QLatin1String(row.rankingName));
+        ranking->setGeometry(twips(2520, row.rowY, 1065, 375));
         ranking->setAlignment(Qt::AlignCenter);
         this->*row.ranking = ranking;
 
-        QLabel* score = newLabel(Frame2, row.scoreName, QString(), twips(3600, row.rowY, 675, 375));
-        makeBordered(score);
+        auto* score = new ColourBox(Frame2);
+        score->setObjectName(QLatin1String(row.scoreName));
+        score->setGeometry(twips(3600, row.rowY, 675, 375));
         score->setAlignment(Qt::AlignCenter);
-        paintBackground(score, Qt::white);
+        score->setBackground(Qt::white);
         this->*row.score = score;
 
         auto* reason = new ReasonBox(Frame2);
@@ -394,7 +451,7 @@ void frmReport::clearReport()
         box->clear();
     for (const PathwayRow& row : pathwayRows) {
         (this->*row.ranking)->clear();
-        (this->*row.ranking)->setAutoFillBackground(false);
+        (this->*row.ranking)->clearBackground();
         (this->*row.score)->clear();
         (this->*row.reason)->clear();
         (this->*row.more)->hide();
@@ -470,9 +527,9 @@ void frmReport::showResults()
     for (Pathway pathway : displayOrder) {
         const PathwayResult& result = m_results[std::size_t(pathway)];
         const PathwayRow& row = rowOf(pathway);
-        QLabel* ranking = this->*row.ranking;
+        ColourBox* ranking = this->*row.ranking;
         ranking->setText(result.ranking);
-        paintBackground(ranking, QColor::fromRgb(result.colour));
+        ranking->setBackground(QColor::fromRgb(result.colour));
         (this->*row.reason)->setText(result.reasons);
         (this->*row.score)->setText(scoreText(result.score));
         (this->*row.more)->setVisible(showsMoreLink(result.reasons));

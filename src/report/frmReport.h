@@ -43,6 +43,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A bordered ranking or score box that may show a colour of its own behind its text (the ranking's
+// colour, white behind a score). It fills that colour itself rather than through
+// autoFillBackground: Qt counts an auto-filled child as opaque, and everything its parent paints
+// must then be clipped around it, which makes every fill and text of the pathway frame dearer.
+class ColourBox : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ColourBox(QWidget* parent);
+    // Shows `colour` behind the text until clearBackground().
+    void setBackground(const QColor& colour);
+    void clearBackground();
+    bool hasBackground() const { return m_filled; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_filled = false;
+};
+
 // The frame around the pathway rows: an etched outline broken by its caption, drawn with plain lines
 // (the style's own group box frame stretches a picture over the whole area, a costly step at this size).
 class PathwayFrame : public QGroupBox
@@ -100,20 +121,20 @@ public:
     QLabel* Label17;
     QLabel* Label21;
     QLabel* Label23;
-    QLabel* lblrunoffP;
-    QLabel* lblsubsurfaceP;
-    QLabel* lbldeepP;
-    QLabel* lblrunoffN;
-    QLabel* lblsubsurfaceN;
-    QLabel* lbldeepN;
-    QLabel* lblNemission;
-    QLabel* lblrunoffPscore;
-    QLabel* lblsubsurfacePscore;
-    QLabel* lbldeepPscore;
-    QLabel* lblrunoffNscore;
-    QLabel* lblsubsurfaceNscore;
-    QLabel* lbldeepNscore;
-    QLabel* lblNemissionscore;
+    ColourBox* lblrunoffP;
+    ColourBox* lblsubsurfaceP;
+    ColourBox* lbldeepP;
+    ColourBox* lblrunoffN;
+    ColourBox* lblsubsurfaceN;
+    ColourBox* lbldeepN;
+    ColourBox* lblNemission;
+    ColourBox* lblrunoffPscore;
+    ColourBox* lblsubsurfacePscore;
+    ColourBox* lbldeepPscore;
+    ColourBox* lblrunoffNscore;
+    ColourBox* lblsubsurfaceNscore;
+    ColourBox* lbldeepNscore;
+    ColourBox* lblNemissionscore;
     ReasonBox* lblwhyprunoff;
     ReasonBox* lblwhypsubsurface;
     ReasonBox* lblwhypdrainage;

@@ -1,12 +1,15 @@
 #include "report.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <memory>
 
 namespace report {
 
@@ -194,24 +197,56 @@ void layOut(QTextLayout& layout, const Control& control)
     layout.endLayout();
 }
 
-// Draws the lines that lie wholly inside the box. No box grows with its content: the first line of
-// a box too low for it is clipped to the box, the rest of a long text is not printed.
-void drawLaidOut(QPainter& painter, const QTextLayout& layout, const Control& control, QPointF origin)
+// A text laid out in its box, ready to be drawn on any page. No box grows with its content: the
+// lines that lie wholly inside the box are drawn, the first line of a box too low for it is clipped
+// to the box, the rest of a long text is not printed.
+struct LaidOutText
 {
-    const QPointF topLeft = origin + QPointF(control.left, control.top);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (line.y() + line.height() <= control.height) {
-            line.draw(&painter, topLeft);
-        } else {
-            if (i == 0) {
-                painter.save();
-                painter.setClipRect(QRectF(topLeft, QSizeF(control.width, control.height)), Qt::IntersectClip);
-                line.draw(&painter, topLeft);
-                painter.restore();
-            }
+    QTextLayout layout;
+    // How many lines, from the first, lie wholly inside the box.
+    int drawnLines = 0;
+    // The first line crosses the box's bottom edge and is drawn clipped to the box.
+    bool clipsFirstLine = false;
+    // The glyphs of the drawn lines, placed from the box's top-left corner.
+    QList<QGlyphRun> glyphRuns;
+};
+
+std::unique_ptr<LaidOutText> layOutText(const Control& control, const QString& text)
+{
+    auto laidOut = std::make_unique<LaidOutText>();
+    laidOut->layout.setText(text);
+    layOut(laidOut->layout, control);
+    for (int i = 0; i < laidOut->layout.lineCount(); ++i) {
+        const QTextLine line = laidOut->layout.lineAt(i);
+        if (line.y() + line.height() > control.height) {
+            laidOut->clipsFirstLine = i == 0;
             break;
         }
+        ++laidOut->drawnLines;
+        laidOut->glyphRuns += line.glyphRuns();
+    }
+    return laidOut;
+}
+
+// Draws a laid-out text in its box. A PDF writer (or printer) takes the glyph runs as they are,
+// which spares the text engine's work of going through the layout's lines and items again on
+// every page; the resulting page is the same, glyph for glyph. Other devices (the print preview
+// records text as text) and underlined texts, whose underline QTextLine draws, go line by line.
+void drawLaidOut(QPainter& painter, const LaidOutText& text, const Control& control, QPointF origin, bool asGlyphRuns)
+{
+    const QPointF topLeft = origin + QPointF(control.left, control.top);
+    if (asGlyphRuns && !control.underline) {
+        for (const QGlyphRun& run : text.glyphRuns)
+            painter.drawGlyphRun(topLeft, run);
+    } else {
+        for (int i = 0; i < text.drawnLines; ++i)
+            text.layout.lineAt(i).draw(&painter, topLeft);
+    }
+    if (text.clipsFirstLine) {
+        painter.save();
+        painter.setClipRect(QRectF(topLeft, QSizeF(control.width, control.height)), Qt::IntersectClip);
+        text.layout.lineAt(0).draw(&painter, topLeft);
+        painter.restore();
     }
 }
 
@@ -220,32 +255,21 @@ void drawLaidOut(QPainter& painter, const QTextLayout& layout, const Control& co
 struct Renderer::Cached
 {
     // Laid-out texts of the fixed labels, built once.
-    QHash<const Control*, QTextLayout*> layouts;
+    QHash<const Control*, std::shared_ptr<const LaidOutText>> fixed;
     // Laid-out values of the text boxes. Most answers come from short lists and repeat from page to
     // page; the cache is emptied when it reaches its limit, so it stays small however many pages.
-    QHash<QPair<const Control*, QString>, QTextLayout*> values;
+    QHash<QPair<const Control*, QString>, std::shared_ptr<const LaidOutText>> values;
     static constexpr qsizetype valueLimit = 256;
     QPen linePen{QBrush(Qt::black), qreal(lineThickness), Qt::SolidLine, Qt::FlatCap};
 
-    ~Cached()
-    {
-        qDeleteAll(layouts);
-        qDeleteAll(values);
-    }
-
-    const QTextLayout& value(const Control& control, const QString& text)
+    const LaidOutText& value(const Control& control, const QString& text)
     {
         const QPair<const Control*, QString> key(&control, text);
-        if (QTextLayout* found = values.value(key))
-            return *found;
-        if (values.size() >= valueLimit) {
-            qDeleteAll(values);
+        if (const auto found = values.constFind(key); found != values.cend())
+            return *found.value();
+        if (values.size() >= valueLimit)
             values.clear();
-        }
-        auto* layout = new QTextLayout(text);
-        layOut(*layout, control);
-        values.insert(key, layout);
-        return *layout;
+        return **values.insert(key, layOutText(control, text));
     }
 };
 
@@ -294,9 +318,7 @@ Renderer::Renderer(QDate printDate)
         for (const Control& control : band->controls) {
             if (!isFixed(control))
                 continue;
-            auto* layout = new QTextLayout(controlText(control, nullptr, 0, 0));
-            layOut(*layout, control);
-            m_cache->layouts.insert(&control, layout);
+            m_cache->fixed.insert(&control, layOutText(control, controlText(control, nullptr, 0, 0)));
         }
     }
 }
@@ -327,6 +349,7 @@ QString Renderer::controlText(const Control& control, const store::PaddockRecord
 void Renderer::paintBand(QPainter& painter, const Band& band, QPointF origin, const store::PaddockRecord* row,
                          int pageNumber, int pageCount) const
 {
+    const bool asGlyphRuns = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     for (const Control& control : band.controls) {
         if (control.kind == Kind::Line) {
             painter.setPen(m_cache->linePen);
@@ -334,14 +357,14 @@ void Renderer::paintBand(QPainter& painter, const Band& band, QPointF origin, co
             painter.drawLine(QLineF(origin.x() + control.left, y, origin.x() + control.left + control.width, y));
             continue;
         }
-        if (const QTextLayout* cached = m_cache->layouts.value(&control)) {
-            drawLaidOut(painter, *cached, control, origin);
+        if (const auto fixed = m_cache->fixed.constFind(&control); fixed != m_cache->fixed.cend()) {
+            drawLaidOut(painter, *fixed.value(), control, origin, asGlyphRuns);
             continue;
         }
         const QString text = controlText(control, row, pageNumber, pageCount);
         if (text.isEmpty())
             continue;
-        drawLaidOut(painter, m_cache->value(control, text), control, origin);
+        drawLaidOut(painter, m_cache->value(control, text), control, origin, asGlyphRuns);
     }
 }
 

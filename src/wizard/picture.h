@@ -35,6 +35,7 @@ private:
     void updateMask();
 
     QString m_resource;
+    // Shared by every picture of the same resource.
     QSvgRenderer* m_renderer;
     bool m_maskToShape;
     bool m_pressed = false;

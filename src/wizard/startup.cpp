@@ -1,10 +1,12 @@
 #include "startup.h"
 
+#include "programstyle.h"
 #include "screenfactory.h"
 #include "screens.h"
 
 void startQuorlan()
 {
+    installProgramStyle();
     Screens& screens = Screens::instance();
     registerScreens(screens);
     screens.reset();

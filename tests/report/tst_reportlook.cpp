@@ -1,0 +1,116 @@
+// The parts of the report screen that paint themselves look exactly as the plain QPainter drawing
+// they stand for.
+#include "report/frmReport.h"
+
+#include <QPainter>
+#include <QtTest>
+
+class tst_ReportLook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pathwayFrameOutline_data();
+    void pathwayFrameOutline();
+    void colourBoxAsAnAutoFilledLabel_data();
+    void colourBoxAsAnAutoFilledLabel();
+};
+
+void tst_ReportLook::pathwayFrameOutline_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("report frame") << QSize(641, 361) << QStringLiteral("Nutrient loss pathway");
+    QTest::newRow("small") << QSize(40, 30) << QStringLiteral("P");
+    QTest::newRow("no title") << QSize(120, 60) << QString();
+}
+
+void tst_ReportLook::pathwayFrameOutline()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+
+    QWidget window;
+    window.resize(size + QSize(20, 20));
+    auto* frame = new PathwayFrame(title, &window);
+    frame->setGeometry(QRect(QPoint(10, 10), size));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // Two outlines stroked with a one-pixel pen, the caption on a patch of the window colour.
+    QImage expected(size, QImage::Format_RGB32);
+    const QPalette palette = frame->palette();
+    expected.fill(palette.color(QPalette::Window));
+    {
+        QPainter painter(&expected);
+        painter.setFont(frame->font());
+        const QFontMetrics metrics(frame->font());
+        const QRect outline = QRect(QPoint(0, 0), size).adjusted(0, metrics.height() / 2, -2, -2);
+        painter.setPen(palette.color(QPalette::Mid));
+        painter.drawRect(outline);
+        painter.setPen(palette.color(QPalette::Light));
+        painter.drawRect(outline.translated(1, 1));
+        const QRect caption(6, 0, metrics.horizontalAdvance(title) + 6, metrics.height());
+        painter.fillRect(caption, palette.color(QPalette::Window));
+        painter.setPen(palette.color(QPalette::WindowText));
+        painter.drawText(caption, Qt::AlignCenter, title);
+    }
+    QCOMPARE(shown, expected);
+}
+
+void tst_ReportLook::colourBoxAsAnAutoFilledLabel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour"); // invalid: no colour of its own
+
+    QTest::newRow("very high") << QStringLiteral("Very High") << QColor(Qt::red);
+    QTest::newRow("score") << QStringLiteral("6") << QColor(Qt::white);
+    QTest::newRow("empty, green") << QString() << QColor(0x00, 0xc0, 0x00);
+    QTest::newRow("cleared") << QStringLiteral(" Low ") << QColor();
+}
+
+void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
+{
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+
+    // A ground of its own colour, so that a box showing the ground through is told apart.
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette ground = window.palette();
+    ground.setColor(QPalette::Window, QColor(0xd4, 0xe8, 0xc9));
+    window.setPalette(ground);
+    window.resize(200, 60);
+
+    auto* box = new ColourBox(&window);
+    box->setGeometry(10, 10, 71, 25);
+    box->setAlignment(Qt::AlignCenter);
+    box->setText(text);
+    box->setBackground(colour.isValid() ? colour : QColor(Qt::blue));
+    if (!colour.isValid())
+        box->clearBackground();
+
+    // The way the same box is made with Qt filling the background.
+    auto* label = new QLabel(text, &window);
+    label->setGeometry(100, 10, 71, 25);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    if (colour.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, colour);
+        label->setPalette(palette);
+        label->setAutoFillBackground(true);
+    }
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(box->hasBackground(), colour.isValid());
+    // Both as they appear in the window, over its ground.
+    const QImage shown = window.grab().toImage();
+    QCOMPARE(shown.copy(box->geometry()), shown.copy(label->geometry()));
+}
+
+QTEST_MAIN(tst_ReportLook)
+#include "tst_reportlook.moc"
