@@ -326,7 +326,7 @@ void frmReport::buildFrame()
     imgScore = new Picture(QStringLiteral("imgScore"), QStringLiteral(":/art/score.svg"), twips(4320, 120, 465, 375),
                            Frame2, false);
     imgScore->setCursor(Qt::PointingHandCursor);
-    connect(imgScore, &Picture::clicked, this, [this] { showIfAvailable(ScreenId::frmScoreHelp); });
+    connect(imgScore, &Picture::clicked, this, [this] { screens().show(ScreenId::frmScoreHelp); });
     imgScore->stackUnder(Label6);
     Label9 = newLabel(Frame2, "Label9",
                       QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
@@ -375,7 +375,7 @@ void frmReport::buildFrame()
 void frmReport::buildBottom()
 {
     cmdHighNum = button(QStringLiteral("cmdHighNum"), QStringLiteral("Management options to reduce P and N Risk "),
-                        twips(1080, 7800, 4335, 375), [this] { showIfAvailable(ScreenId::frmHighNumbers); });
+                        twips(1080, 7800, 4335, 375), [this] { screens().show(ScreenId::frmHighNumbers); });
     cmdBack =
         button(QStringLiteral("cmdBack"), QStringLiteral("Back"), twips(6960, 7800, 1215, 375), [this] { back(); });
     cmdfinish = button(QStringLiteral("cmdfinish"), QStringLiteral("Exit"), twips(8280, 7800, 1215, 375),
@@ -472,7 +472,7 @@ void frmReport::regionOfAssessment(QString& name, qint16& number)
     }
     const QString stateName = screens().get<frmInfo>(ScreenId::frmInfo)->lblstatus->text();
     for (const StateMap& entry : stateMaps) {
-        if (stateName != QLatin1String(entry.state) || !screens().hasFactory(entry.map))
+        if (stateName != QLatin1String(entry.state))
             continue;
         QWidget* map = screens().get(entry.map);
         if (const auto* status = map->findChild<QLabel*>(QStringLiteral("lblstatus")))
@@ -491,10 +491,8 @@ PaddockAssessment frmReport::currentAssessment()
     a.enterprise = info->lblenterprise->text();
     a.state = info->lblstatus->text();
     regionOfAssessment(a.region, a.regionNo);
-    if (screens().hasFactory(ScreenId::frmdaily)) {
-        if (const auto* yes = screens().get(ScreenId::frmdaily)->findChild<QRadioButton*>(QStringLiteral("optyes")))
-            a.irrigation = yes->isChecked();
-    }
+    if (const auto* yes = screens().get(ScreenId::frmdaily)->findChild<QRadioButton*>(QStringLiteral("optyes")))
+        a.irrigation = yes->isChecked();
 
     const WizardState& s = state();
     a.slope = s.land.slope;
@@ -575,12 +573,6 @@ void frmReport::startAgainAtTitle()
     unloadWizard();
     screens().show(ScreenId::frmtitle);
     clearReloadFlags();
-}
-
-void frmReport::showIfAvailable(ScreenId id)
-{
-    if (screens().hasFactory(id))
-        screens().show(id);
 }
 
 void frmReport::showReasons(Pathway pathway)

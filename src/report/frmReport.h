@@ -182,7 +182,6 @@ private:
     void startAgainAtTitle();
     void unloadWizard();
     void clearReloadFlags();
-    void showIfAvailable(ScreenId id);
     void showReasons(Pathway pathway);
 
     void saveThisPaddock();

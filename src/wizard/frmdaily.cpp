@@ -153,8 +153,7 @@ void frmdaily::goToReport()
         return;
     pasture.cover = codes::coverCode(hscover->value());
     screens().hide(ScreenId::frmdaily);
-    if (screens().hasFactory(ScreenId::frmReport))
-        screens().show(ScreenId::frmReport);
+    screens().show(ScreenId::frmReport);
 }
 
 void frmdaily::back()

@@ -308,7 +308,5 @@ void NutrientScreen::back()
 
 void NutrientScreen::openEffluentHelp()
 {
-    // The effluent guidance is a window of its own; nothing opens while the program has none.
-    if (screens().hasFactory(ScreenId::frmEffluentApply))
-        screens().show(ScreenId::frmEffluentApply);
+    screens().show(ScreenId::frmEffluentApply);
 }

@@ -184,8 +184,7 @@ void TestFlow::roadToARegion()
     QVERIFY(!map->isVisible());
     QCOMPARE(map->lblstatus->text(), region.name);
     QCOMPARE(map->lblscore->text(), QString::number(region.regionNo));
-    if (screens().hasFactory(ScreenId::frmlandchar))
-        QVERIFY(screens().isVisible(ScreenId::frmlandchar));
+    QVERIFY(screens().isVisible(ScreenId::frmlandchar));
     QVERIFY(!info->isVisible());
 }
 

@@ -151,8 +151,7 @@ void TestMaps::everyRegionRecordsItsNumber()
     QCOMPARE(summaryRegion(), region.name);
     QCOMPARE(summaryRegionNo(), QString::number(region.regionNo));
     QVERIFY(!Screens::instance().isVisible(stateCase(key).id));
-    if (Screens::instance().hasFactory(ScreenId::frmlandchar))
-        QVERIFY(Screens::instance().isVisible(ScreenId::frmlandchar));
+    QVERIFY(Screens::instance().isVisible(ScreenId::frmlandchar));
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
