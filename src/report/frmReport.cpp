@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <limits>
 
 namespace {
@@ -224,13 +226,38 @@ void ColourBox::clearBackground()
     }
 }
 
-void ColourBox::paintEvent(QPaintEvent* event)
+// What QLabel paints for a plain text (its frame, then the text in the frame's contents less the
+// margin and, beside a frame, half an "x" of indent on aligned sides), with the colour first, all
+// through one painter.
+void ColourBox::paintEvent(QPaintEvent*)
 {
-    if (m_filled) {
-        QPainter painter(this);
+    QPainter painter(this);
+    if (m_filled)
         painter.fillRect(rect(), palette().brush(backgroundRole()));
+    drawFrame(&painter);
+    const QString shown = text();
+    if (shown.isEmpty())
+        return;
+    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment align = QStyle::visualAlignment(direction, alignment());
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int offset = indent();
+    if (offset < 0 && frameWidth())
+        offset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (offset > 0) {
+        if (align & Qt::AlignLeft)
+            area.setLeft(area.left() + offset);
+        if (align & Qt::AlignRight)
+            area.setRight(area.right() - offset);
+        if (align & Qt::AlignTop)
+            area.setTop(area.top() + offset);
+        if (align & Qt::AlignBottom)
+            area.setBottom(area.bottom() - offset);
     }
-    QLabel::paintEvent(event);
+    QStyleOption option;
+    option.initFrom(this);
+    const int flags = int(align) | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), shown, foregroundRole());
 }
 
 ReasonBox::ReasonBox(QWidget* parent)
@@ -241,12 +268,12 @@ ReasonBox::ReasonBox(QWidget* parent)
     setWordWrap(true);
 }
 
-void ReasonBox::paintEvent(QPaintEvent* event)
+void ReasonBox::paintEvent(QPaintEvent*)
 {
-    QFrame::paintEvent(event);
+    QPainter painter(this);
+    drawFrame(&painter);
     QString shown = text();
     shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
-    QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(contentsRect().adjusted(2, 1, -2, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
 }

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void pathwayFrameOutline();
     void colourBoxAsAnAutoFilledLabel_data();
     void colourBoxAsAnAutoFilledLabel();
+    void reasonBoxFrameAndText();
 };
 
 void tst_ReportLook::pathwayFrameOutline_data()
@@ -64,17 +65,23 @@ void tst_ReportLook::colourBoxAsAnAutoFilledLabel_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("colour"); // invalid: no colour of its own
+    QTest::addColumn<int>("alignment");
 
-    QTest::newRow("very high") << QStringLiteral("Very High") << QColor(Qt::red);
-    QTest::newRow("score") << QStringLiteral("6") << QColor(Qt::white);
-    QTest::newRow("empty, green") << QString() << QColor(0x00, 0xc0, 0x00);
-    QTest::newRow("cleared") << QStringLiteral(" Low ") << QColor();
+    const int centre = Qt::AlignCenter;
+    QTest::newRow("very high") << QStringLiteral("Very High") << QColor(Qt::red) << centre;
+    QTest::newRow("score") << QStringLiteral("6") << QColor(Qt::white) << centre;
+    QTest::newRow("empty, green") << QString() << QColor(0x00, 0xc0, 0x00) << centre;
+    QTest::newRow("cleared") << QStringLiteral(" Low ") << QColor() << centre;
+    QTest::newRow("left, top") << QStringLiteral("High") << QColor(Qt::yellow) << int(Qt::AlignLeft | Qt::AlignTop);
+    QTest::newRow("right, bottom") << QStringLiteral("Medium") << QColor(Qt::cyan)
+                                   << int(Qt::AlignRight | Qt::AlignBottom);
 }
 
 void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
 {
     QFETCH(QString, text);
     QFETCH(QColor, colour);
+    QFETCH(int, alignment);
 
     // A ground of its own colour, so that a box showing the ground through is told apart.
     QWidget window;
@@ -86,7 +93,7 @@ void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
 
     auto* box = new ColourBox(&window);
     box->setGeometry(10, 10, 71, 25);
-    box->setAlignment(Qt::AlignCenter);
+    box->setAlignment(Qt::Alignment(alignment));
     box->setText(text);
     box->setBackground(colour.isValid() ? colour : QColor(Qt::blue));
     if (!colour.isValid())
@@ -96,7 +103,7 @@ void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
     auto* label = new QLabel(text, &window);
     label->setGeometry(100, 10, 71, 25);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
+    label->setAlignment(Qt::Alignment(alignment));
     if (colour.isValid()) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, colour);
@@ -110,6 +117,34 @@ void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
     // Both as they appear in the window, over its ground.
     const QImage shown = window.grab().toImage();
     QCOMPARE(shown.copy(box->geometry()), shown.copy(label->geometry()));
+}
+
+// The reason box: the sunken frame QLabel draws, and the list wrapped after its commas.
+void tst_ReportLook::reasonBoxFrameAndText()
+{
+    const QString reasons = QStringLiteral("Fertiliser timing,Stocking rate,Surplus water,Watertable,Hotspots,");
+    QWidget window;
+    window.resize(600, 60);
+    auto* box = new ReasonBox(&window);
+    box->setGeometry(10, 10, 273, 33);
+    box->setText(reasons);
+    auto* frame = new QLabel(&window);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setGeometry(300, 10, 273, 33);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QImage expected = frame->grab().toImage();
+    {
+        QPainter painter(&expected);
+        painter.setFont(box->font());
+        painter.setPen(box->palette().color(QPalette::WindowText));
+        QString shown = reasons;
+        shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+        painter.drawText(box->contentsRect().adjusted(2, 1, -2, 0),
+                         int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
+    }
+    QCOMPARE(box->grab().toImage(), expected);
 }
 
 QTEST_MAIN(tst_ReportLook)
