@@ -1,6 +1,7 @@
 // The report's whole calculation (derive, one connection, seven coefficient rows, seven scores and
 // reason lists, seven rankings) beside its floor: the same seven SELECTs through bare sqlite3 on one
 // connection, each statement prepared anew, each row's numbers read.
+#include "benchsupport.h"
 #include "engine/calculation.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,6 @@
 namespace {
 
 QString storePath;
-
-void makeStore(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    for (const char* name : {"/schema.sql", "/coefficients.sql"}) {
-        QFile file(QStringLiteral(QUORLAN_DATA_DIR) + QLatin1String(name));
-        file.open(QIODevice::ReadOnly);
-        sqlite3_exec(db, ("BEGIN;" + file.readAll().toStdString() + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-}
 
 PaddockAssessment typicalPaddock()
 {
@@ -74,19 +63,6 @@ void BareSqliteFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BareSqliteFloor);
-
-// Keeps each benchmark's time per iteration so that main can print the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

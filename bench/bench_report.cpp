@@ -1,5 +1,6 @@
 // "Go to Report" up to the painted report, beside two floors measured in the same run: the engine's
 // calculation alone, and a bare window of the report's size holding as many labels, shown and painted.
+#include "benchsupport.h"
 #include "engine/calculation.h"
 #include "engine/codes.h"
 #include "store/paddockstore.h"
@@ -32,18 +33,6 @@ namespace {
 QString storePath;
 QSize reportSize;
 int reportLabels = 0;
-
-void makeStore(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    for (const char* name : {"/schema.sql", "/coefficients.sql"}) {
-        QFile file(QStringLiteral(QUORLAN_DATA_DIR) + QLatin1String(name));
-        file.open(QIODevice::ReadOnly);
-        sqlite3_exec(db, ("BEGIN;" + file.readAll().toStdString() + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-}
 
 void settle()
 {

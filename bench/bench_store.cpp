@@ -3,6 +3,7 @@
 // - the data the Load Paddock window reads when it opens (the store check with its quick integrity
 //   check, then the farm list) and when a farm is chosen, on a store of 100,000 saved paddocks.
 // Each operation, ours and the floor alike, opens its own connection and gives it up.
+#include "benchsupport.h"
 #include "store/modDB.h"
 #include "store/paddocks.h"
 
@@ -32,18 +33,6 @@ void exec(sqlite3* db, const std::string& text)
         std::fprintf(stderr, "%s\n", error);
         std::exit(1);
     }
-}
-
-void makeStore(const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    for (const char* name : {"/schema.sql", "/coefficients.sql"}) {
-        QFile file(QStringLiteral(QUORLAN_DATA_DIR) + QLatin1String(name));
-        file.open(QIODevice::ReadOnly);
-        exec(db, "BEGIN;" + file.readAll().toStdString() + "COMMIT;");
-    }
-    sqlite3_close(db);
 }
 
 // A paddock's two rows as a save writes them: texts of the chosen entries in farmInfo, list indexes
@@ -263,21 +252,6 @@ void ChooseFarmBareFloor(benchmark::State& state)
 BENCHMARK(ChooseFarmBareFloor)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration so that main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> perIteration;
-    std::map<std::string, double> cpuPerIteration;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-            cpuPerIteration[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <vector>
 
 namespace reportwizard {
 
@@ -200,6 +201,26 @@ inline const char* nutrientScreen(const Answers& a)
     return a.enterprise == Enterprise::Dairy ? "frmdairyfactor" : "frmbeefsheep";
 }
 
+// The list answers of the land features and nutrient management screens: box and entry index.
+struct BoxAnswer
+{
+    const char* box;
+    int index;
+};
+
+inline std::vector<BoxAnswer> landAnswers(const Answers& a)
+{
+    return {{"cboslope", a.slope},    {"cboshape", a.shape},   {"cbowater", a.waterlogged},
+            {"cborunoff", a.feature}, {"cbosoilchar", a.soil}, {"cbowatertable", a.groundwater},
+            {"cbosoilP", a.pbi}};
+}
+
+inline std::vector<BoxAnswer> nutrientAnswers(const Answers& a)
+{
+    return {{"cbosoilP", a.spt}, {"cboPrate", a.prate}, {"cboNrate", a.nrate}, {"cbohotspot", a.hotspot},
+            {"cbotiming", a.timing}};
+}
+
 // The picture under a click: the middle of the largest rectangle of its drawn shape.
 inline QPoint insideOf(const Picture* picture)
 {
@@ -248,30 +269,14 @@ inline void answerFarmAndRegion(const Answers& a)
 // answered as a user does and left with "Next"; Pasture management stays on screen.
 inline void answerQuestions(const Answers& a)
 {
-    const struct
-    {
-        const char* box;
-        int index;
-    } land[] = {{"cboslope", a.slope},    {"cboshape", a.shape},   {"cbowater", a.waterlogged},
-                {"cborunoff", a.feature}, {"cbosoilchar", a.soil}, {"cbowatertable", a.groundwater},
-                {"cbosoilP", a.pbi}};
-    for (const auto& answer : land)
+    for (const BoxAnswer& answer : landAnswers(a))
         on<QComboBox>("frmlandchar", answer.box)->setCurrentIndex(answer.index);
     on<QScrollBar>("frmlandchar", "hsdistance")->setValue(a.distance);
     QTest::mouseClick(on<QPushButton>("frmlandchar", "cmdnext"), Qt::LeftButton);
 
     const char* nutrient = nutrientScreen(a);
     QVERIFY2(screenWidget(QLatin1String(nutrient))->isVisible(), nutrient);
-    const struct
-    {
-        const char* box;
-        int index;
-    } nutrients[] = {{"cbosoilP", a.spt},
-                     {"cboPrate", a.prate},
-                     {"cboNrate", a.nrate},
-                     {"cbohotspot", a.hotspot},
-                     {"cbotiming", a.timing}};
-    for (const auto& answer : nutrients)
+    for (const BoxAnswer& answer : nutrientAnswers(a))
         on<QComboBox>(nutrient, answer.box)->setCurrentIndex(answer.index);
     if (a.effluent) {
         QTest::mouseClick(on<QRadioButton>(nutrient, "optYes"), Qt::LeftButton);

@@ -61,14 +61,7 @@ void checkScreensShow(const Answers& a)
     QCOMPARE(summary->lblRegionNo->text(), QString::number(a.regionNo));
 
     QTest::mouseClick(info->cmdNext, Qt::LeftButton);
-    const struct
-    {
-        const char* box;
-        int index;
-    } land[] = {{"cboslope", a.slope},    {"cboshape", a.shape},   {"cbowater", a.waterlogged},
-                {"cborunoff", a.feature}, {"cbosoilchar", a.soil}, {"cbowatertable", a.groundwater},
-                {"cbosoilP", a.pbi}};
-    for (const auto& answer : land)
+    for (const BoxAnswer& answer : landAnswers(a))
         QCOMPARE(on<QComboBox>("frmlandchar", answer.box)->currentIndex(), answer.index);
     QCOMPARE(on<QScrollBar>("frmlandchar", "hsdistance")->value(), a.distance);
     QCOMPARE(on<QLabel>("frmlandchar", "lblStatus")->text(),
@@ -80,16 +73,7 @@ void checkScreensShow(const Answers& a)
     const bool olsen = a.state == QLatin1String("Victoria") || a.state == QLatin1String("Tasmania");
     QCOMPARE(on<QRadioButton>(nutrient, "optOlsen")->isChecked(), olsen);
     QCOMPARE(on<QRadioButton>(nutrient, "optColwell")->isChecked(), !olsen);
-    const struct
-    {
-        const char* box;
-        int index;
-    } nutrients[] = {{"cbosoilP", a.spt},
-                     {"cboPrate", a.prate},
-                     {"cboNrate", a.nrate},
-                     {"cbohotspot", a.hotspot},
-                     {"cbotiming", a.timing}};
-    for (const auto& answer : nutrients)
+    for (const BoxAnswer& answer : nutrientAnswers(a))
         QCOMPARE(on<QComboBox>(nutrient, answer.box)->currentIndex(), answer.index);
     QCOMPARE(on<QRadioButton>(nutrient, "optYes")->isChecked(), a.effluent);
     QCOMPARE(on<QComboBox>(nutrient, "cboeffluentA")->isVisible(), a.effluent);
