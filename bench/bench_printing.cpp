@@ -4,6 +4,7 @@
 // Each figure also reports the peak resident memory over the resident memory before the run, for two
 // page counts, so that growth with the number of pages shows.
 #include "report/report.h"
+#include "report/reportrenderer.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 
 QString outputPath;
 
-std::vector<store::PaddockRecord> sampleRows(int count)
+std::vector<paddock::Record> sampleRows(int count)
 {
     const char* answers[] = {"Dairy",
                              "Victoria",
@@ -56,21 +57,21 @@ std::vector<store::PaddockRecord> sampleRows(int count)
                              "",
                              "Fertiliser timing,Surplus water,Watertable,",
                              ""};
-    std::vector<store::PaddockRecord> rows{std::size_t(count)};
+    std::vector<paddock::Record> rows{std::size_t(count)};
     for (int i = 0; i < count; ++i) {
-        store::PaddockRecord& row = rows[std::size_t(i)];
-        row[store::colID] = count - i;
-        row[store::colName] = QStringLiteral("Farm %1").arg(i / 10);
-        row[store::colPaddock] = QStringLiteral("Paddock %1").arg(i);
+        paddock::Record& row = rows[std::size_t(i)];
+        row[paddock::colID] = count - i;
+        row[paddock::colName] = QStringLiteral("Farm %1").arg(i / 10);
+        row[paddock::colPaddock] = QStringLiteral("Paddock %1").arg(i);
         for (int c = 0; c < 11; ++c)
-            row[std::size_t(store::colEnterprise + c)] = QString::fromUtf8(answers[c]);
-        row[store::colRainfall] = double(1 << (i % 4));
+            row[std::size_t(paddock::colEnterprise + c)] = QString::fromUtf8(answers[c]);
+        row[paddock::colRainfall] = double(1 << (i % 4));
         for (int c = 0; c < 13; ++c)
-            row[std::size_t(store::colSptType + c)] = QString::fromUtf8(nutrients[c]);
-        row[store::colRegionNo] = 16;
+            row[std::size_t(paddock::colSptType + c)] = QString::fromUtf8(nutrients[c]);
+        row[paddock::colRegionNo] = 16;
         for (int p = 0; p < 7; ++p) {
-            row[std::size_t(store::colPrunoff + p)] = QString::fromUtf8(rankings[p]);
-            row[std::size_t(store::colWhyPrunoff + p)] = QString::fromUtf8(reasons[p]);
+            row[std::size_t(paddock::colPrunoff + p)] = QString::fromUtf8(rankings[p]);
+            row[std::size_t(paddock::colWhyPrunoff + p)] = QString::fromUtf8(reasons[p]);
         }
     }
     return rows;
@@ -100,7 +101,7 @@ void resetPeak()
 
 void configure(QPdfWriter& writer)
 {
-    writer.setResolution(report::twipsPerInch);
+    writer.setResolution(twipsPerInch);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
 }
@@ -108,7 +109,7 @@ void configure(QPdfWriter& writer)
 // Runs `body` once per iteration on `pages` rows and records the peak memory over the start.
 template <class Body> void measured(benchmark::State& state, Body body)
 {
-    const std::vector<store::PaddockRecord> rows = sampleRows(int(state.range(0)));
+    const std::vector<paddock::Record> rows = sampleRows(int(state.range(0)));
     const long before = statusKb("VmRSS");
     resetPeak();
     for (auto _ : state)
@@ -121,7 +122,7 @@ template <class Body> void measured(benchmark::State& state, Body body)
 
 void ReportToPdf(benchmark::State& state)
 {
-    measured(state, [](const std::vector<store::PaddockRecord>& rows) {
+    measured(state, [](const std::vector<paddock::Record>& rows) {
         if (!report::writePdf(outputPath, rows))
             std::abort();
     });
@@ -134,7 +135,7 @@ void BlankPagesFloor(benchmark::State& state)
         for (const report::Control& control : band->controls)
             fonts.push_back(report::controlFont(control));
     }
-    measured(state, [&](const std::vector<store::PaddockRecord>& rows) {
+    measured(state, [&](const std::vector<paddock::Record>& rows) {
         QPdfWriter writer(outputPath);
         configure(writer);
         QPainter painter(&writer);
@@ -151,7 +152,7 @@ void BlankPagesFloor(benchmark::State& state)
 // costs at least.
 void PlainTextFloor(benchmark::State& state)
 {
-    measured(state, [](const std::vector<store::PaddockRecord>& rows) {
+    measured(state, [](const std::vector<paddock::Record>& rows) {
         QPdfWriter writer(outputPath);
         configure(writer);
         QPainter painter(&writer);

@@ -1,12 +1,13 @@
 // "Go to Report" up to the painted report, beside two floors measured in the same run: the engine's
 // calculation alone, and a bare window of the report's size holding as many labels, shown and painted.
+#include "store/storefile.h"
 #include "benchsupport.h"
 #include "engine/calculation.h"
 #include "engine/codes.h"
 #include "store/paddockstore.h"
 #include "wizard/frmInfo.h"
-#include "wizard/messagebox.h"
-#include "wizard/screens.h"
+#include "ui/messagebox.h"
+#include "ui/screens.h"
 #include "wizard/startup.h"
 #include "wizard/statemap.h"
 

@@ -3,9 +3,10 @@
 // - the data the Load Paddock window reads when it opens (the store check with its quick integrity
 //   check, then the farm list) and when a farm is chosen, on a store of 100,000 saved paddocks.
 // Each operation, ours and the floor alike, opens its own connection and gives it up.
+#include "store/storefile.h"
 #include "benchsupport.h"
 #include "store/modDB.h"
-#include "store/paddocks.h"
+#include "store/paddockstore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,45 +38,45 @@ void exec(sqlite3* db, const std::string& text)
 
 // A paddock's two rows as a save writes them: texts of the chosen entries in farmInfo, list indexes
 // in farmCode.
-store::PaddockRecord infoRow(const QString& farm, const QString& paddock, int n)
+paddock::Record infoRow(const QString& farm, const QString& paddock, int n)
 {
-    store::PaddockRecord r;
+    paddock::Record r;
     const char* texts[] = {"Moderate slope (5-10%)", "Concave",           "Less than 10%", "None", "120", "Duplex",
                            "Deeper than 5 m",        "Medium (PBI 35-70)"};
-    r[store::colName] = farm;
-    r[store::colPaddock] = paddock;
-    r[store::colEnterprise] = QStringLiteral("Dairy");
-    r[store::colState] = QStringLiteral("Victoria");
-    r[store::colRegion] = QStringLiteral("Gippsland");
-    for (int i = store::colSlope; i <= store::colPbi; ++i)
-        r[std::size_t(i)] = QLatin1String(texts[i - store::colSlope]);
-    r[store::colRainfall] = 4.0;
-    r[store::colSptType] = QStringLiteral("Olsen");
-    for (int i = store::colSpt; i <= store::colPasture; ++i)
+    r[paddock::colName] = farm;
+    r[paddock::colPaddock] = paddock;
+    r[paddock::colEnterprise] = QStringLiteral("Dairy");
+    r[paddock::colState] = QStringLiteral("Victoria");
+    r[paddock::colRegion] = QStringLiteral("Gippsland");
+    for (int i = paddock::colSlope; i <= paddock::colPbi; ++i)
+        r[std::size_t(i)] = QLatin1String(texts[i - paddock::colSlope]);
+    r[paddock::colRainfall] = 4.0;
+    r[paddock::colSptType] = QStringLiteral("Olsen");
+    for (int i = paddock::colSpt; i <= paddock::colPasture; ++i)
         r[std::size_t(i)] = QStringLiteral("Entry %1 of the list").arg(i);
-    r[store::colEffluent] = QStringLiteral("yes");
-    r[store::colGroundcover] = QStringLiteral("75");
-    r[store::colIrrigation] = QStringLiteral("No");
-    r[store::colRegionNo] = 1 + n % 29;
+    r[paddock::colEffluent] = QStringLiteral("yes");
+    r[paddock::colGroundcover] = QStringLiteral("75");
+    r[paddock::colIrrigation] = QStringLiteral("No");
+    r[paddock::colRegionNo] = 1 + n % 29;
     const char* rankings[] = {" High ", " Low ", " Medium ", "Very High", " Low ", " Low ", " Medium "};
     for (int i = 0; i < 7; ++i) {
-        r[std::size_t(store::colPrunoff + i)] = QLatin1String(rankings[i]);
-        r[std::size_t(store::colWhyPrunoff + i)] = QLatin1String(rankings[i]).contains(QLatin1String("High"))
+        r[std::size_t(paddock::colPrunoff + i)] = QLatin1String(rankings[i]);
+        r[std::size_t(paddock::colWhyPrunoff + i)] = QLatin1String(rankings[i]).contains(QLatin1String("High"))
                                                        ? QStringLiteral("Slope,Proximity,Soil type,")
                                                        : QString();
     }
     return r;
 }
 
-store::PaddockRecord codeRow(const QString& farm, const QString& paddock, int n)
+paddock::Record codeRow(const QString& farm, const QString& paddock, int n)
 {
-    store::PaddockRecord r = infoRow(farm, paddock, n);
+    paddock::Record r = infoRow(farm, paddock, n);
     for (int i :
-         {store::colSlope, store::colShape, store::colWaterlogged, store::colFeature, store::colSoil,
-          store::colGroundwater, store::colPbi, store::colSpt, store::colPrate, store::colNrate, store::colHotspot,
-          store::colTiming, store::colErate, store::colEmethod, store::colStockrate, store::colPasture})
+         {paddock::colSlope, paddock::colShape, paddock::colWaterlogged, paddock::colFeature, paddock::colSoil,
+          paddock::colGroundwater, paddock::colPbi, paddock::colSpt, paddock::colPrate, paddock::colNrate, paddock::colHotspot,
+          paddock::colTiming, paddock::colErate, paddock::colEmethod, paddock::colStockrate, paddock::colPasture})
         r[std::size_t(i)] = qint16(i % 4);
-    r[store::colRainfall] = qint16(4);
+    r[paddock::colRainfall] = qint16(4);
     return r;
 }
 
@@ -83,8 +84,8 @@ std::string insertText(const char* table)
 {
     std::string columns;
     std::string values;
-    for (int i = 1; i < store::paddockColumnCount; ++i) {
-        columns += std::string(i > 1 ? ", " : "") + store::paddockColumns[std::size_t(i)];
+    for (int i = 1; i < paddock::columnCount; ++i) {
+        columns += std::string(i > 1 ? ", " : "") + paddock::columnNames[std::size_t(i)];
         values += std::string(i > 1 ? ", " : "") + "?" + std::to_string(i);
     }
     return std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + values + ");";
@@ -97,9 +98,9 @@ struct BareRow
     std::vector<std::string> texts;
     std::vector<double> numbers;
 
-    explicit BareRow(const store::PaddockRecord& record)
+    explicit BareRow(const paddock::Record& record)
     {
-        for (int i = 1; i < store::paddockColumnCount; ++i) {
+        for (int i = 1; i < paddock::columnCount; ++i) {
             const QVariant& v = record[std::size_t(i)];
             const int type = v.typeId();
             kinds.push_back(type == QMetaType::Double    ? SQLITE_FLOAT
@@ -174,10 +175,10 @@ int runBare(sqlite3* db, const char* text, const std::string& parameter = {})
 void SavePaddock(benchmark::State& state)
 {
     store::setApplicationFolder(saveFolder);
-    const store::PaddockRecord info = infoRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1);
-    const store::PaddockRecord code = codeRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1);
+    const paddock::Record info = infoRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1);
+    const paddock::Record code = codeRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1);
     for (auto _ : state)
-        store::addPaddock(info, code);
+        storeAdd(info, code);
 }
 BENCHMARK(SavePaddock)->Unit(benchmark::kMillisecond);
 
@@ -209,7 +210,7 @@ void OpenLoadPaddock(benchmark::State& state)
     store::setApplicationFolder(QFileInfo(bigStore).absolutePath());
     for (auto _ : state) {
         store::CheckDB(bigStore);
-        const QStringList farms = store::listFarms();
+        const QStringList farms = store::open()->listFarms();
         benchmark::DoNotOptimize(farms.size());
     }
 }
@@ -234,7 +235,7 @@ void ChooseFarm(benchmark::State& state)
     store::setApplicationFolder(QFileInfo(bigStore).absolutePath());
     const QString farm = QStringLiteral("Farm %1").arg(bigStorePaddocks / paddocksPerFarm / 2);
     for (auto _ : state) {
-        const QStringList paddocks = store::listPaddocks(farm);
+        const QStringList paddocks = store::open()->listPaddocks(farm);
         benchmark::DoNotOptimize(paddocks.size());
     }
 }

@@ -1,9 +1,10 @@
 // Walks the program through a few screens and saves what each window shows, for the README.
 // Run by tools/screenshots.sh under Xvfb.
+#include "store/storefile.h"
 #include "store/paddockstore.h"
 #include "wizard/frmInfo.h"
-#include "wizard/messagebox.h"
-#include "wizard/screens.h"
+#include "ui/messagebox.h"
+#include "ui/screens.h"
 #include "wizard/startup.h"
 #include "wizard/statemap.h"
 

@@ -1,34 +1,30 @@
 #include "calculation.h"
 
 #include "scores.h"
-#include "store/paddockstore.h"
 
 QString missingRowMessage(const QString& query)
 {
     return QStringLiteral("No records were returned using the query ") + query;
 }
 
-PathwayResults calculateReport(PaddockAssessment& assessment, const QString& storePath,
+PathwayResults calculateReport(PaddockAssessment& assessment, const CoefficientSource& rows,
                                const std::function<void(const QString& message)>& onMissingRow)
 {
     deriveAssessment(assessment);
     PathwayResults results;
     for (std::size_t i = 0; i < results.size(); ++i)
         results[i].key = Pathway(i);
-    {
-        sql::Connection connection = store::openStore(storePath);
-        for (Pathway pathway : calculationOrder) {
-            PathwayResult& result = results[std::size_t(pathway)];
-            const auto row = loadCoefficients(connection, pathway, assessment.regionNo);
-            if (!row) {
-                result.rowMissing = true;
-                if (onMissingRow)
-                    onMissingRow(missingRowMessage(coefficientQuery(coefficientTable(pathway), assessment.regionNo)));
-                continue;
-            }
-            result.score = scorePathway(pathway, assessment, *row);
-            result.reasons = listReasons(pathway, assessment);
+    for (Pathway pathway : calculationOrder) {
+        PathwayResult& result = results[std::size_t(pathway)];
+        const std::optional<CoefficientRow> row = rows(pathway, assessment.regionNo);
+        if (!row) {
+            result.rowMissing = true;
+            if (onMissingRow)
+                onMissingRow(missingRowMessage(coefficientQuery(coefficientTable(pathway), assessment.regionNo)));
+            continue;
         }
+        result.score = scorePathway(pathway, assessment, *row);
+        result.reasons = listReasons(pathway, assessment);
     }
     for (Pathway pathway : displayOrder)
         rankPathway(pathway, results[std::size_t(pathway)]);

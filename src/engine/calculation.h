@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 // The seven results of one report, indexed by Pathway.
 using PathwayResults = std::array<PathwayResult, 7>;
@@ -12,10 +13,13 @@ using PathwayResults = std::array<PathwayResult, 7>;
 // "No records were returned using the query " followed by the query.
 QString missingRowMessage(const QString& query);
 
-// The whole calculation of the report: derives the assessment, reads the region's row of each
-// coefficient table over one connection in calculation order, scoring each pathway and listing its
-// reasons right after its row, closes the connection and ranks the pathways in display order.
-// For each missing row, onMissingRow receives the message to show, in table order, while the
-// calculation runs. A store that cannot be opened or read throws StoreError.
-PathwayResults calculateReport(PaddockAssessment& assessment, const QString& storePath,
+// Where the calculation takes a region's row of a pathway's coefficient table from: nothing when the
+// region has no row. A source that cannot read its rows throws; the calculation lets that through.
+using CoefficientSource = std::function<std::optional<CoefficientRow>(Pathway pathway, int regionNo)>;
+
+// The whole calculation of the report: derives the assessment, takes the region's row of each
+// coefficient table in calculation order, scoring each pathway and listing its reasons right after
+// its row, and ranks the pathways in display order. For each missing row, onMissingRow receives the
+// message to show, in table order, while the calculation runs.
+PathwayResults calculateReport(PaddockAssessment& assessment, const CoefficientSource& rows,
                                const std::function<void(const QString& message)>& onMissingRow);

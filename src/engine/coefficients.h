@@ -2,12 +2,7 @@
 
 #include <QString>
 #include <array>
-#include <optional>
 #include <vector>
-
-namespace sql {
-class Connection;
-}
 
 // The seven nutrient loss pathways, keyed by the names the saved paddock and the report use.
 enum class Pathway { prunoff, psubsurface, pdrainage, nrunoff, nsubsurface, ndrainage, nemission };
@@ -39,6 +34,3 @@ struct CoefficientRow
 // "SELECT * FROM <table> where ID=<regionNo>;"
 QString coefficientQuery(const QString& table, int regionNo);
 
-// The region's row of a pathway's table, or nothing when the region has no row. The first row
-// returned is used. A missing table or a position that holds no number throws StoreError.
-std::optional<CoefficientRow> loadCoefficients(sql::Connection& connection, Pathway pathway, int regionNo);

@@ -1,8 +1,8 @@
 #include "printing.h"
 
 #include "reportviewer.h"
-#include "store/reportrows.h"
-#include "wizard/messagebox.h"
+#include "store/paddockstore.h"
+#include "ui/messagebox.h"
 
 void printSavedPaddocks(QWidget* parent)
 {
@@ -11,9 +11,9 @@ void printSavedPaddocks(QWidget* parent)
         return;
 
     // The rows are read and the store given up before the viewer opens; the viewer keeps only the rows.
-    std::vector<store::PaddockRecord> rows;
+    std::vector<paddock::Record> rows;
     try {
-        rows = store::readReportRows();
+        rows = store::open()->reportRows();
     } catch (const StoreError& error) {
         MessageBox::warning(parent, QStringLiteral("The report cannot be printed because the paddock store cannot "
                                                    "be read.\n\n%1")

@@ -1,30 +1,15 @@
 #include "report.h"
 
-#include <QGlyphRun>
-#include <QHash>
 #include <QLocale>
-#include <QPageSize>
-#include <QPagedPaintDevice>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QTextLayout>
-#include <memory>
 
 namespace report {
 
 namespace {
 
-using store::PaddockColumn;
-
 constexpr double reportFont = 8.25;
 constexpr double detailFont = 9.75;
 constexpr int labelHeight = 285;
 constexpr int boxHeight = 300;
-// Space between a box's edge and its text.
-constexpr int insetX = 30;
-constexpr int insetY = 15;
-constexpr int lineThickness = 15;
 
 constexpr Control label(const char* name, int top, int left, int width, const char* text)
 {
@@ -54,11 +39,11 @@ constexpr Control footerLabel(const char* name, int top, int left, int width, in
 // Rankings sit in columns 29..35 and their reason lists in 36..42, pathway by pathway.
 constexpr int ranking(int pathway)
 {
-    return store::colPrunoff + pathway;
+    return paddock::colPrunoff + pathway;
 }
 constexpr int reasons(int pathway)
 {
-    return store::colWhyPrunoff + pathway;
+    return paddock::colWhyPrunoff + pathway;
 }
 
 const Control detailControls[] = {
@@ -66,15 +51,15 @@ const Control detailControls[] = {
     line("Line1", 432, 0, 9210),
     heading("Label8", 576, 0, 2160, "Farm Information"),
     label("Label1", 1008, 0, 1155, "Farm name"),
-    box("Text1", 1008, 2304, 1584, store::colName),
+    box("Text1", 1008, 2304, 1584, paddock::colName),
     label("Label2", 1008, 4464, 1155, "Paddock"),
-    box("Text2", 1008, 6768, 1575, store::colPaddock, labelHeight),
+    box("Text2", 1008, 6768, 1575, paddock::colPaddock, labelHeight),
     label("Label6", 1296, 0, 1155, "State"),
-    box("Text3", 1296, 2304, 1575, store::colState),
+    box("Text3", 1296, 2304, 1575, paddock::colState),
     label("Label5", 1296, 4464, 1728, "Enterprise Type"),
-    box("Text5", 1296, 6768, 1590, store::colEnterprise),
+    box("Text5", 1296, 6768, 1590, paddock::colEnterprise),
     label("Label7", 1584, 0, 1155, "Region"),
-    box("Text4", 1584, 2304, 1575, store::colRegion),
+    box("Text4", 1584, 2304, 1575, paddock::colRegion),
 
     heading("Label35", 2160, 0, 2310, "Nutrient Loss Pathway"),
     heading("Label43", 2160, 2736, 1590, "Risk Ranking"),
@@ -103,53 +88,53 @@ const Control detailControls[] = {
 
     heading("Label9", 4896, 0, 2160, "Land Characteristics"),
     label("Label10", 5328, 0, 1725, "Slope"),
-    box("Text6", 5328, 4320, 4845, store::colSlope),
+    box("Text6", 5328, 4320, 4845, paddock::colSlope),
     label("Label13", 5616, 0, 1155, "Land shape"),
-    box("Text8", 5616, 4320, 4845, store::colShape),
+    box("Text8", 5616, 4320, 4845, paddock::colShape),
     label("Label11", 5904, 0, 1725, "Waterlogged area"),
-    box("Text7", 5904, 4320, 4845, store::colWaterlogged, labelHeight),
+    box("Text7", 5904, 4320, 4845, paddock::colWaterlogged, labelHeight),
     label("Label14", 6192, 0, 2445, "Runoff Modifying features"),
-    box("Text9", 6192, 4320, 4845, store::colFeature),
+    box("Text9", 6192, 4320, 4845, paddock::colFeature),
     label("Label12", 6480, 0, 3744, "Proximity to nearest waterway(m)"),
-    box("Text10", 6480, 4320, 4896, store::colWaterway),
+    box("Text10", 6480, 4320, 4896, paddock::colWaterway),
     label("Label15", 6768, 0, 1725, "Soil profile type"),
-    box("Text11", 6768, 4320, 4845, store::colSoil),
+    box("Text11", 6768, 4320, 4845, paddock::colSoil),
     label("Label16", 7056, 0, 1725, "Ground water"),
-    box("Text12", 7056, 4320, 4845, store::colGroundwater),
+    box("Text12", 7056, 4320, 4845, paddock::colGroundwater),
     label("Label17", 7344, 0, 3168, "Topsoil P fixation (PBI)"),
-    box("Text13", 7344, 4320, 4845, store::colPbi),
+    box("Text13", 7344, 4320, 4845, paddock::colPbi),
     label("Label18", 7632, 0, 3168, "Surplus water score (1,2,4 or 8)"),
-    box("Text14", 7632, 4320, 4845, store::colRainfall),
+    box("Text14", 7632, 4320, 4845, paddock::colRainfall),
 
     heading("Label20", 8208, 0, 2160, "Nutrient Management"),
     label("Label33", 8640, 0, 1725, "P test"),
-    {"Text16", Kind::TextBox, 8640, 4320, 4845, boxHeight, "", store::colSptType, reportFont, false, false},
+    {"Text16", Kind::TextBox, 8640, 4320, 4845, boxHeight, "", paddock::colSptType, reportFont, false, false},
     label("Label19", 8928, 0, 2304, "Soil P (mg P/kg soil)"),
-    box("Text15", 8928, 4320, 4845, store::colSpt),
+    box("Text15", 8928, 4320, 4845, paddock::colSpt),
     label("Label21", 9216, 0, 2304, "Fertiliser P rate (kg P/ha)"),
-    box("Text17", 9216, 4320, 4845, store::colPrate),
+    box("Text17", 9216, 4320, 4845, paddock::colPrate),
     label("Label22", 9504, 0, 2304, "Fertiliser N rate (kg N/ha)"),
-    box("Text18", 9504, 4320, 4845, store::colNrate),
+    box("Text18", 9504, 4320, 4845, paddock::colNrate),
     label("Label23", 9792, 0, 1725, "Hotspots"),
-    box("Text19", 9792, 4320, 4845, store::colHotspot),
+    box("Text19", 9792, 4320, 4845, paddock::colHotspot),
     label("Label28", 10080, 0, 2595, "Timing of fertiliser application"),
-    box("Text24", 10080, 4320, 4845, store::colTiming),
+    box("Text24", 10080, 4320, 4845, paddock::colTiming),
     label("Label24", 10368, 0, 1725, "Effluent applied"),
-    box("Text20", 10368, 4320, 4845, store::colEffluent),
+    box("Text20", 10368, 4320, 4845, paddock::colEffluent),
     label("Label25", 10656, 0, 1725, "Effluent rate"),
-    box("Text21", 10656, 4320, 4845, store::colErate),
+    box("Text21", 10656, 4320, 4845, paddock::colErate),
     label("Label27", 10944, 0, 3465, "Effluent timing"),
-    box("Text23", 10944, 4320, 4845, store::colEmethod),
+    box("Text23", 10944, 4320, 4845, paddock::colEmethod),
 
     heading("Label29", 11520, 0, 2160, "Pasture Management"),
     label("Label26", 11952, 0, 1725, "Stocking rate"),
-    box("Text22", 11952, 4320, 4845, store::colStockrate),
+    box("Text22", 11952, 4320, 4845, paddock::colStockrate),
     label("Label30", 12240, 0, 1725, "Pasture type"),
-    box("Text25", 12240, 4320, 4845, store::colPasture),
+    box("Text25", 12240, 4320, 4845, paddock::colPasture),
     label("Label31", 12528, 0, 1725, "Ground cover(%)"),
-    box("Text26", 12528, 4320, 1728, store::colGroundcover),
+    box("Text26", 12528, 4320, 1728, paddock::colGroundcover),
     label("Label32", 12816, 0, 1725, "Irrigation"),
-    box("Text27", 12816, 4320, 4845, store::colIrrigation),
+    box("Text27", 12816, 4320, 4845, paddock::colIrrigation),
     line("Line2", 13248, 0, 9210),
 };
 
@@ -163,115 +148,14 @@ const Control footerControls[] = {
     footerLabel("Label34", 864, 7776, 1440, labelHeight, "Page %p of %P"),
 };
 
-const Band reportHeader{"Section4", 0, {}};
-const Band pageHeader{"Section2", 0, {}};
+const Band reportHeaderBand{"Section4", 0, {}};
+const Band pageHeaderBand{"Section2", 0, {}};
 const Band detail{"Section1", 13248, detailControls};
 const Band footer{"Section3", 1152, footerControls};
 const Band reportFooter{"Section5", 0, {}};
-const Band* const allBands[] = {&reportHeader, &pageHeader, &detail, &footer, &reportFooter};
-
-bool isFixed(const Control& control)
-{
-    return control.kind == Kind::Label && !QByteArray(control.text).contains(pagePlaceholder);
-}
-
-// Lays text out inside its box: wrapped at word boundaries (anywhere when a word is wider than the
-// box) and stopped at the first line that would cross the box's bottom edge.
-void layOut(QTextLayout& layout, const Control& control)
-{
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.setFont(controlFont(control));
-    const qreal width = control.width - 2 * insetX;
-    const qreal bottom = control.height - insetY;
-    qreal y = insetY;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(insetX, y));
-        y += line.height();
-        if (y >= bottom)
-            break;
-    }
-    layout.endLayout();
-}
-
-// A text laid out in its box, ready to be drawn on any page. No box grows with its content: the
-// lines that lie wholly inside the box are drawn, the first line of a box too low for it is clipped
-// to the box, the rest of a long text is not printed.
-struct LaidOutText
-{
-    QTextLayout layout;
-    // How many lines, from the first, lie wholly inside the box.
-    int drawnLines = 0;
-    // The first line crosses the box's bottom edge and is drawn clipped to the box.
-    bool clipsFirstLine = false;
-    // The glyphs of the drawn lines, placed from the box's top-left corner.
-    QList<QGlyphRun> glyphRuns;
-};
-
-std::unique_ptr<LaidOutText> layOutText(const Control& control, const QString& text)
-{
-    auto laidOut = std::make_unique<LaidOutText>();
-    laidOut->layout.setText(text);
-    layOut(laidOut->layout, control);
-    for (int i = 0; i < laidOut->layout.lineCount(); ++i) {
-        const QTextLine line = laidOut->layout.lineAt(i);
-        if (line.y() + line.height() > control.height) {
-            laidOut->clipsFirstLine = i == 0;
-            break;
-        }
-        ++laidOut->drawnLines;
-        laidOut->glyphRuns += line.glyphRuns();
-    }
-    return laidOut;
-}
-
-// Draws a laid-out text in its box. A PDF writer (or printer) takes the glyph runs as they are,
-// which spares the text engine's work of going through the layout's lines and items again on
-// every page; the resulting page is the same, glyph for glyph. Other devices (the print preview
-// records text as text) and underlined texts, whose underline QTextLine draws, go line by line.
-void drawLaidOut(QPainter& painter, const LaidOutText& text, const Control& control, QPointF origin, bool asGlyphRuns)
-{
-    const QPointF topLeft = origin + QPointF(control.left, control.top);
-    if (asGlyphRuns && !control.underline) {
-        for (const QGlyphRun& run : text.glyphRuns)
-            painter.drawGlyphRun(topLeft, run);
-    } else {
-        for (int i = 0; i < text.drawnLines; ++i)
-            text.layout.lineAt(i).draw(&painter, topLeft);
-    }
-    if (text.clipsFirstLine) {
-        painter.save();
-        painter.setClipRect(QRectF(topLeft, QSizeF(control.width, control.height)), Qt::IntersectClip);
-        text.layout.lineAt(0).draw(&painter, topLeft);
-        painter.restore();
-    }
-}
+const Band* const allBands[] = {&reportHeaderBand, &pageHeaderBand, &detail, &footer, &reportFooter};
 
 } // namespace
-
-struct Renderer::Cached
-{
-    // Laid-out texts of the fixed labels, built once.
-    QHash<const Control*, std::shared_ptr<const LaidOutText>> fixed;
-    // Laid-out values of the text boxes. Most answers come from short lists and repeat from page to
-    // page; the cache is emptied when it reaches its limit, so it stays small however many pages.
-    QHash<QPair<const Control*, QString>, std::shared_ptr<const LaidOutText>> values;
-    static constexpr qsizetype valueLimit = 256;
-    QPen linePen{QBrush(Qt::black), qreal(lineThickness), Qt::SolidLine, Qt::FlatCap};
-
-    const LaidOutText& value(const Control& control, const QString& text)
-    {
-        const QPair<const Control*, QString> key(&control, text);
-        if (const auto found = values.constFind(key); found != values.cend())
-            return *found.value();
-        if (values.size() >= valueLimit)
-            values.clear();
-        return **values.insert(key, layOutText(control, text));
-    }
-};
 
 const Band& detailBand()
 {
@@ -281,6 +165,16 @@ const Band& detailBand()
 const Band& pageFooter()
 {
     return footer;
+}
+
+const Band& reportHeader()
+{
+    return reportHeaderBand;
+}
+
+const Band& pageHeader()
+{
+    return pageHeaderBand;
 }
 
 std::span<const Band* const> bands()
@@ -308,108 +202,6 @@ QString columnText(const QVariant& value)
 QString dateText(QDate date)
 {
     return QLocale().toString(date, QLocale::LongFormat);
-}
-
-Renderer::Renderer(QDate printDate)
-    : m_date(printDate)
-    , m_cache(std::make_unique<Cached>())
-{
-    for (const Band* band : {&detail, &footer}) {
-        for (const Control& control : band->controls) {
-            if (!isFixed(control))
-                continue;
-            m_cache->fixed.insert(&control, layOutText(control, controlText(control, nullptr, 0, 0)));
-        }
-    }
-}
-
-Renderer::~Renderer() = default;
-
-QString Renderer::controlText(const Control& control, const store::PaddockRecord* row, int pageNumber,
-                              int pageCount) const
-{
-    switch (control.kind) {
-    case Kind::TextBox:
-        return row ? columnText((*row)[std::size_t(control.column)]) : QString();
-    case Kind::Label: {
-        QString text = QString::fromUtf8(control.text);
-        if (text.contains(QLatin1String(datePlaceholder)))
-            text.replace(QLatin1String(datePlaceholder), dateText(m_date));
-        if (text.contains(QLatin1String(pagePlaceholder)))
-            text.replace(QLatin1String(pagePlaceholder), QString::number(pageNumber))
-                .replace(QLatin1String(pageCountPlaceholder), QString::number(pageCount));
-        return text;
-    }
-    case Kind::Line:
-        break;
-    }
-    return QString();
-}
-
-void Renderer::paintBand(QPainter& painter, const Band& band, QPointF origin, const store::PaddockRecord* row,
-                         int pageNumber, int pageCount) const
-{
-    const bool asGlyphRuns = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    for (const Control& control : band.controls) {
-        if (control.kind == Kind::Line) {
-            painter.setPen(m_cache->linePen);
-            const qreal y = origin.y() + control.top;
-            painter.drawLine(QLineF(origin.x() + control.left, y, origin.x() + control.left + control.width, y));
-            continue;
-        }
-        if (const auto fixed = m_cache->fixed.constFind(&control); fixed != m_cache->fixed.cend()) {
-            drawLaidOut(painter, *fixed.value(), control, origin, asGlyphRuns);
-            continue;
-        }
-        const QString text = controlText(control, row, pageNumber, pageCount);
-        if (text.isEmpty())
-            continue;
-        drawLaidOut(painter, m_cache->value(control, text), control, origin, asGlyphRuns);
-    }
-}
-
-void Renderer::paintPage(QPainter& painter, const store::PaddockRecord& row, int pageNumber, int pageCount) const
-{
-    const QPaintDevice* device = painter.device();
-    const qreal scaleX = qreal(device->logicalDpiX()) / twipsPerInch;
-    const qreal scaleY = qreal(device->logicalDpiY()) / twipsPerInch;
-    const qreal paperHeight = device->height() / scaleY;
-
-    painter.save();
-    painter.scale(scaleX, scaleY);
-    painter.setPen(Qt::black);
-    // The report header opens the first page and the page header every page; both take no space.
-    const int headers = pageHeader.height + (pageNumber == 1 ? reportHeader.height : 0);
-    const QPointF detailOrigin(pageMargin, pageMargin + headers);
-    const QPointF footerOrigin(pageMargin, paperHeight - pageMargin - footer.height);
-    paintBand(painter, detail, detailOrigin, &row, pageNumber, pageCount);
-    paintBand(painter, footer, footerOrigin, &row, pageNumber, pageCount);
-    painter.restore();
-}
-
-bool Renderer::render(QPagedPaintDevice& device, std::span<const store::PaddockRecord> rows) const
-{
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const int pageCount = int(rows.size());
-    for (int i = 0; i < pageCount; ++i) {
-        if (i > 0 && !device.newPage())
-            return false;
-        paintPage(painter, rows[std::size_t(i)], i + 1, pageCount);
-    }
-    return painter.end();
-}
-
-bool writePdf(const QString& fileName, std::span<const store::PaddockRecord> rows, QDate printDate)
-{
-    QPdfWriter writer(fileName);
-    writer.setTitle(QStringLiteral("Quorlan Report"));
-    writer.setCreator(QStringLiteral("Quorlan"));
-    writer.setResolution(twipsPerInch);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    return Renderer(printDate).render(writer, rows);
 }
 
 } // namespace report

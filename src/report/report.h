@@ -1,24 +1,17 @@
 #pragma once
 
-#include "store/paddockstore.h"
+#include "engine/paddockrecord.h"
+#include "ui/units.h"
 
 #include <QDate>
 #include <QFont>
-#include <QSizeF>
 #include <QString>
-#include <QTextLayout>
-#include <memory>
 #include <span>
-#include <vector>
-
-class QPainter;
-class QPagedPaintDevice;
 
 // The printed report `report`: one page per saved paddock. Its bands and controls are plain data in
-// twips (1/1440 inch); one renderer paints them onto any paint device.
+// twips (1/1440 inch); the renderer (reportrenderer.h) paints them onto any paint device.
 namespace report {
 
-inline constexpr int twipsPerInch = 1440;
 inline constexpr int reportWidth = 10461;
 inline constexpr int pageMargin = 700;
 
@@ -51,6 +44,9 @@ struct Band
 // The detail band `Section1`, printed once per row, and the page footer `Section3`.
 const Band& detailBand();
 const Band& pageFooter();
+// The report header `Section4` (first page) and the page header `Section2` (every page).
+const Band& reportHeader();
+const Band& pageHeader();
 // Every band in printing order: report header `Section4`, page header `Section2`, detail, page
 // footer and report footer `Section5`. The two headers and the report footer are empty.
 std::span<const Band* const> bands();
@@ -69,40 +65,5 @@ QString columnText(const QVariant& value);
 
 // The footer's "Date : " line: the long date format of the user's locale.
 QString dateText(QDate date);
-
-// Paints pages of the report. Layouts of the fixed labels are built once and reused on every page,
-// and a small bounded cache keeps the layouts of recurring values; nothing is kept per page, so
-// memory does not grow with the number of pages.
-class Renderer
-{
-public:
-    explicit Renderer(QDate printDate = QDate::currentDate());
-    ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
-
-    QDate printDate() const { return m_date; }
-
-    // Paints one page with `painter` active on any device whose origin is the paper's top-left
-    // corner. Sets the painter to twips for the page and restores it afterwards.
-    void paintPage(QPainter& painter, const store::PaddockRecord& row, int pageNumber, int pageCount) const;
-
-    // Paints every row, one page each, on a paged device (printer, PDF writer) whose origin is the
-    // paper's corner (printers: full-page mode). Returns false when painting could not begin.
-    bool render(QPagedPaintDevice& device, std::span<const store::PaddockRecord> rows) const;
-
-private:
-    struct Cached;
-    void paintBand(QPainter& painter, const Band& band, QPointF origin, const store::PaddockRecord* row, int pageNumber,
-                   int pageCount) const;
-    QString controlText(const Control& control, const store::PaddockRecord* row, int pageNumber, int pageCount) const;
-
-    QDate m_date;
-    std::unique_ptr<Cached> m_cache;
-};
-
-// Writes the report as a PDF file on A4 paper. Returns false when the file cannot be written.
-bool writePdf(const QString& fileName, std::span<const store::PaddockRecord> rows,
-              QDate printDate = QDate::currentDate());
 
 } // namespace report

@@ -1,7 +1,7 @@
 #include "reportviewer.h"
 
-#include "wizard/filedialog.h"
-#include "wizard/messagebox.h"
+#include "ui/filedialog.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,7 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-ReportViewer::ReportViewer(std::vector<store::PaddockRecord> rows, QWidget* parent)
+ReportViewer::ReportViewer(std::vector<paddock::Record> rows, QWidget* parent)
     : QPrintPreviewDialog(parent)
     , m_rows(std::move(rows))
 {
@@ -26,7 +26,7 @@ ReportViewer::ReportViewer(std::vector<store::PaddockRecord> rows, QWidget* pare
     paper->setDocName(QStringLiteral("Quorlan Report"));
     paper->setPageSize(QPageSize(QPageSize::A4));
     paper->setFullPage(true);
-    const qreal margin = qreal(report::pageMargin) / report::twipsPerInch;
+    const qreal margin = qreal(report::pageMargin) / twipsPerInch;
     paper->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Inch);
 
     m_savePdf = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF"), this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report.h"
+#include "reportrenderer.h"
 
 #include <QPrintPreviewDialog>
 #include <vector>
@@ -15,7 +15,7 @@ class ReportViewer : public QPrintPreviewDialog
     Q_OBJECT
 
 public:
-    ReportViewer(std::vector<store::PaddockRecord> rows, QWidget* parent = nullptr);
+    ReportViewer(std::vector<paddock::Record> rows, QWidget* parent = nullptr);
 
     QAction* savePdfAction() const { return m_savePdf; }
     QPrintPreviewWidget* previewWidget() const;
@@ -27,7 +27,7 @@ public:
 private:
     void paint(QPrinter* printer);
 
-    std::vector<store::PaddockRecord> m_rows;
+    std::vector<paddock::Record> m_rows;
     report::Renderer m_renderer;
     QAction* m_savePdf = nullptr;
 };

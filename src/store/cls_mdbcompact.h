@@ -1,31 +1,16 @@
 #pragma once
 
+#include "paddockstore.h"
+
 #include <QString>
 #include <optional>
 
 namespace store {
 
-// What a repair did, so that the window that asked for it can tell the user in one message.
-struct RepairReport
-{
-    QString store;        // the store file that was replaced
-    QString damagedCopy;  // where the file as it was before the repair now lies
-    bool rebuilt = false; // rebuilt row by row from a damaged file (false: the whole file could be compacted)
-    qint64 paddocks = 0;  // farmCode rows in the repaired store: the paddocks that can be loaded
-    qint64 farmInfoRows = 0;
-};
-
-// Compacts and repairs a store file. The new store is written to "<store>.blk" and then renamed over
-// the store in one step, so that there is never a moment without a store file. The file as it was
-// is kept as "<store>.damaged": rows that the repair cannot read are lost from the new store, not
-// from the disk.
+// The store's compaction and repair under its historical name; see repairStoreFile.
 class cls_mdbcompact
 {
 public:
-    // A readable file is compacted whole; a damaged one is rebuilt from the program's schema with
-    // every row that can still be read from each of its tables, each keeping its ID. Throws
-    // StoreError when nothing can be read or the file cannot be replaced; the store file is then as
-    // it was and no ".blk" file is left.
     void CompactAndRepairDB(const QString& strdbFile);
 
     // The outcome of the last successful CompactAndRepairDB.

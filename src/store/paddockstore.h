@@ -1,72 +1,75 @@
 #pragma once
 
-#include "sqlite.h"
+#include "engine/coefficients.h"
+#include "engine/paddockrecord.h"
 #include "storeerror.h"
 
 #include <QString>
-#include <QVariant>
-#include <array>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
 
-// The paddock store: the file tvok.mdb in the application folder. It holds the saved paddocks
-// (farmInfo, farmCode) and the regional coefficient tables.
-namespace store {
-
-inline constexpr const char* fileName = "tvok.mdb";
-inline constexpr int paddockColumnCount = 43;
-
-// Column names of farmInfo and farmCode, by position. The order is part of the file format.
-extern const std::array<const char*, paddockColumnCount> paddockColumns;
-
-// Positions of the paddock columns that other parts of the program name.
-enum PaddockColumn : int {
-    colID = 0,
-    colName = 1,
-    colPaddock = 2,
-    colEnterprise = 3,
-    colState = 4,
-    colRegion = 5,
-    colSlope = 6,
-    colShape = 7,
-    colWaterlogged = 8,
-    colFeature = 9,
-    colWaterway = 10,
-    colSoil = 11,
-    colGroundwater = 12,
-    colPbi = 13,
-    colRainfall = 14,
-    colSptType = 15,
-    colSpt = 16,
-    colPrate = 17,
-    colNrate = 18,
-    colHotspot = 19,
-    colEffluent = 20,
-    colTiming = 21,
-    colErate = 22,
-    colEmethod = 23,
-    colStockrate = 24,
-    colPasture = 25,
-    colGroundcover = 26,
-    colIrrigation = 27,
-    colRegionNo = 28,
-    colPrunoff = 29, // rankings 29..35 in the order prunoff, psubsurface, pdrainage, nrunoff, nsubsurface,
-                     // ndrainage, nemission; reason lists 36..42 in the same order
-    colWhyPrunoff = 36,
+// What a repair did, so that the window that asked for it can tell the user in one message.
+struct RepairReport
+{
+    QString store;        // the store that was repaired
+    QString damagedCopy;  // where the store as it was before the repair now lies
+    bool rebuilt = false; // rebuilt row by row from a damaged store (false: the whole store could be compacted)
+    qint64 paddocks = 0;  // paddocks with both rows in the repaired store: the paddocks that can be loaded
+    qint64 farmInfoRows = 0;
 };
 
-// One saved row of farmInfo or farmCode, by position. Position 0 (ID) is assigned by the store.
-using PaddockRecord = std::array<QVariant, paddockColumnCount>;
+// The saved paddocks and the regional coefficient tables, wherever they are kept. A saved paddock is
+// a farmInfo row and a farmCode row matched by farm and paddock name; "first" means the lowest ID.
+// Names are always bound as values, never written into SQL. An open store holds its connection until
+// it is destroyed. Every failure throws StoreError.
+class PaddockStore
+{
+public:
+    virtual ~PaddockStore() = default;
 
-// The folder that holds the program and its store: the executable's folder unless a test set another.
-QString applicationFolder();
-void setApplicationFolder(const QString& folder);
-QString storePath();
+    // Where the store is, in words for a message.
+    virtual QString location() const = 0;
 
-// Opens the store for reading and writing after checking that it is there, readable, not empty,
-// an SQLite file and holding its paddock tables. Never creates or changes the file.
-sql::Connection openStore();
-sql::Connection openStore(const QString& path);
+    // The first farmCode row of a saved paddock. Nothing when the paddock is not (or no longer) saved.
+    virtual std::optional<paddock::Record> findFarmCode(const QString& farm, const QString& paddock) = 0;
+    // Whether a farmInfo row with these names exists.
+    virtual bool farmInfoExists(const QString& farm, const QString& paddock) = 0;
+    // Adds a new row pair: both rows or neither. Position 0 of each record is ignored.
+    virtual void add(const paddock::Rows& rows) = 0;
+    // Rewrites the first farmInfo row and the first farmCode row with these names, keeping their IDs:
+    // both or neither. Returns false and changes nothing when either row is missing.
+    virtual bool overwrite(const QString& farm, const QString& paddock, const paddock::Rows& rows) = 0;
+    // The farm names of farmCode, each once, in the order the store returns them.
+    virtual QStringList listFarms() = 0;
+    // The paddock names of a farm in farmCode, in the order returned (a paddock saved twice is listed twice).
+    virtual QStringList listPaddocks(const QString& farm) = 0;
+    // Deletes the first farmCode row and the first farmInfo row with these names: both or neither.
+    // Returns false when there is no farmCode row (nothing deleted).
+    virtual bool remove(const QString& farm, const QString& paddock) = 0;
+    // Every farmInfo row, the most recently added (highest ID) first: the pages of the printed report.
+    virtual std::vector<paddock::Record> reportRows() = 0;
 
-// The schema of a new, empty store (tables in column order), as shipped with the program.
-QString schemaSql();
+    // The region's row of a pathway's coefficient table; nothing when the region has no row. The first
+    // row found is used. A table that cannot be read, too few columns or a position that holds no
+    // number throws.
+    virtual std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) = 0;
+
+    // Reads everything the Load Paddock window is about to read and checks the whole store. False when
+    // the store is damaged and a repair can help; other failures throw.
+    virtual bool check() = 0;
+    // Rebuilds a damaged store from what can still be read, keeping the damaged original.
+    virtual RepairReport repair() = 0;
+};
+
+namespace store {
+
+// The store the program uses: the store file in the application folder.
+std::unique_ptr<PaddockStore> open();
+
+// Checks the program's store and repairs it when it is damaged. The repair's report, or nothing when
+// none was needed; failures that a repair cannot help are thrown unchanged.
+std::optional<RepairReport> checkAndRepair(PaddockStore& store);
 
 } // namespace store

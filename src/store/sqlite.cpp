@@ -1,7 +1,5 @@
 #include "sqlite.h"
 
-#include "storeerror.h"
-
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -13,6 +11,41 @@ namespace {
 constexpr int busyTimeoutMs = 3000;
 
 } // namespace
+
+Error::Error(int sqliteCode, const QString& message)
+    : StoreError(kindOf(sqliteCode), message)
+    , m_code(sqliteCode)
+{
+}
+
+Error::Error(int sqliteCode, StoreErrorKind kind, const QString& message)
+    : StoreError(kind, message)
+    , m_code(sqliteCode)
+{
+}
+
+StoreErrorKind kindOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreErrorKind::Busy;
+    case SQLITE_READONLY:
+        return StoreErrorKind::ReadOnly;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return StoreErrorKind::NoPermission;
+    case SQLITE_CANTOPEN:
+        return StoreErrorKind::Missing;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return StoreErrorKind::Damaged;
+    case SQLITE_FULL:
+        return StoreErrorKind::Full;
+    default:
+        return StoreErrorKind::Other;
+    }
+}
 
 QString describe(int code)
 {
@@ -49,7 +82,7 @@ Connection::Connection(const QString& path)
         const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw StoreError(rc, QStringLiteral("%1\n%2\n(%3)").arg(describe(rc), path, detail));
+        throw Error(rc, QStringLiteral("%1\n%2\n(%3)").arg(describe(rc), path, detail));
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
@@ -71,7 +104,7 @@ Connection::Connection(Connection&& other) noexcept
 void Connection::fail(int code, const QString& context) const
 {
     const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
-    throw StoreError(code, QStringLiteral("%1\n%2\n(%3: %4)").arg(describe(code), m_path, context, detail));
+    throw Error(code, QStringLiteral("%1\n%2\n(%3: %4)").arg(describe(code), m_path, context, detail));
 }
 
 void Connection::execute(const QString& sqlText)
@@ -141,7 +174,7 @@ Statement& Statement::bind(const QString& name, const QVariant& value)
 {
     const int position = sqlite3_bind_parameter_index(m_stmt, name.toUtf8().constData());
     if (position == 0)
-        throw StoreError(0, QStringLiteral("Unknown parameter %1 in %2").arg(name, m_text));
+        throw Error(0, QStringLiteral("Unknown parameter %1 in %2").arg(name, m_text));
     return bind(position, value);
 }
 

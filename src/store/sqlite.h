@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storeerror.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -8,8 +10,24 @@ struct sqlite3_stmt;
 
 namespace sql {
 
+// A failure of SQLite, with its (extended) result code for the code that must tell damage from other
+// failures; everyone else sees the StoreError's kind and message.
+class Error : public StoreError
+{
+public:
+    Error(int sqliteCode, const QString& message);
+    Error(int sqliteCode, StoreErrorKind kind, const QString& message);
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// The kind of store failure an SQLite result code stands for.
+StoreErrorKind kindOf(int sqliteCode);
+
 // One connection to an existing SQLite file, opened for reading and writing.
-// It never creates the file: a missing file is a StoreError.
+// It never creates the file: a missing file is an Error.
 class Connection
 {
 public:
@@ -27,7 +45,7 @@ public:
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
 
-    // Throws StoreError describing the last failure of this connection.
+    // Throws an Error describing the last failure of this connection.
     [[noreturn]] void fail(int code, const QString& context) const;
 
 private:

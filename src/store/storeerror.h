@@ -3,22 +3,35 @@
 #include <QString>
 #include <stdexcept>
 
-// Every failure of the paddock store: the SQLite result code (0 when the failure is our own check)
-// and a message fit to show a person.
+// What went wrong with a store, in the program's own terms, whatever the store is built on.
+enum class StoreErrorKind {
+    Missing,      // the store is not there
+    NotAStore,    // there is something, but not a paddock store
+    Damaged,      // the store's content cannot be read as it was written
+    Busy,         // another program holds the store
+    NoPermission, // the store may not be read or opened
+    ReadOnly,     // the store may be read but not changed
+    Full,         // the disk or the server has no room
+    Conflict,     // the paddock changed under us
+    Unreachable,  // the store's server cannot be reached
+    Other,
+};
+
+// Every failure of the paddock store: its kind and a message fit to show a person.
 class StoreError : public std::runtime_error
 {
 public:
-    StoreError(int sqliteCode, const QString& message)
+    StoreError(StoreErrorKind kind, const QString& message)
         : std::runtime_error(message.toStdString())
-        , m_code(sqliteCode)
+        , m_kind(kind)
         , m_message(message)
     {
     }
 
-    int code() const { return m_code; }
+    StoreErrorKind kind() const { return m_kind; }
     const QString& message() const { return m_message; }
 
 private:
-    int m_code;
+    StoreErrorKind m_kind;
     QString m_message;
 };

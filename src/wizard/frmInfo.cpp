@@ -2,10 +2,9 @@
 
 #include "frmsummary.h"
 #include "maplayout.h"
-#include "messagebox.h"
-#include "picture.h"
 #include "statusstrip.h"
-#include "store/paddocks.h"
+#include "ui/messagebox.h"
+#include "ui/picture.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -102,8 +101,10 @@ frmInfo::frmInfo()
     if (imgNT)
         imgNT->setObjectName(QStringLiteral("imgNT"));
 
-    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"), QRect(670, 478, 100, 30),
-                     [this] { screens().show(ScreenId::frmlandchar); });
+    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"), QRect(670, 478, 100, 30), [this] {
+        writeAnswers();
+        screens().show(ScreenId::frmlandchar);
+    });
     status = new StatusStrip(1, client());
     status->setGeometry(10, 522, 772, 62);
 
@@ -116,9 +117,24 @@ frmInfo::frmInfo()
     addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
 }
 
-bool frmInfo::beefOrSheep() const
+Enterprise frmInfo::enterprise() const
 {
-    return optbeef->isChecked() || optsheep->isChecked();
+    if (optbeef->isChecked())
+        return Enterprise::Beef;
+    if (optsheep->isChecked())
+        return Enterprise::Sheep;
+    if (optdairy->isChecked())
+        return Enterprise::Dairy;
+    return Enterprise::None;
+}
+
+void frmInfo::writeAnswers()
+{
+    Assessment& a = state().assessment;
+    a.farm = txtfarm->text();
+    a.paddock = txtPaddock->text();
+    a.enterprise = enterprise();
+    a.state = lblstatus->text();
 }
 
 void frmInfo::loadSteps()
@@ -135,41 +151,21 @@ void frmInfo::loadSteps()
         }
     } else {
         lblenterprise->hide();
-        reloadFromStore();
+        showSaved(state().saved);
     }
     lblenterprise->hide();
     lblstatus->hide();
 }
 
-void frmInfo::reloadFromStore()
+void frmInfo::showSaved(const Assessment& saved)
 {
-    std::optional<store::PaddockRecord> row;
-    try {
-        row = store::findFarmCode(state().farm, state().paddock);
-    } catch (const StoreError& error) {
-        MessageBox::warning(this, error.message());
-        return;
-    }
-    if (!row) {
-        MessageBox::warning(this, QStringLiteral("The paddock \"%1\" of the farm \"%2\" is no longer in the store. "
-                                                 "It may have been deleted.")
-                                      .arg(state().paddock, state().farm));
-        return;
-    }
-    const store::PaddockRecord& r = *row;
-    txtfarm->setText(r[store::colName].toString());
-    txtPaddock->setText(r[store::colPaddock].toString());
-    const QString enterprise = r[store::colEnterprise].toString();
-    if (enterprise.compare(QLatin1String("sheep"), Qt::CaseInsensitive) == 0)
-        optsheep->setChecked(true);
-    else if (enterprise.compare(QLatin1String("dairy"), Qt::CaseInsensitive) == 0)
-        optdairy->setChecked(true);
-    else if (enterprise.compare(QLatin1String("beef"), Qt::CaseInsensitive) == 0)
-        optbeef->setChecked(true);
-    lblstatus->setText(r[store::colState].toString());
-    auto* summary = screens().get<frmsummary>(ScreenId::frmsummary);
-    summary->lblregion->setText(r[store::colRegion].toString());
-    summary->lblRegionNo->setText(r[store::colRegionNo].toString());
+    txtfarm->setText(saved.farm);
+    txtPaddock->setText(saved.paddock);
+    QRadioButton* const options[] = {nullptr, optbeef, optsheep, optdairy};
+    if (QRadioButton* option = options[int(saved.enterprise)])
+        option->setChecked(true);
+    lblstatus->setText(saved.state);
+    screens().get<frmsummary>(ScreenId::frmsummary)->showRegion(saved.region, saved.regionNo);
 }
 
 bool frmInfo::farmChecksPass()
@@ -195,6 +191,7 @@ void frmInfo::stateClicked(ScreenId map, const QString& stateName)
         return;
     screens().show(map);
     lblstatus->setText(stateName);
+    writeAnswers();
     screens().hide(ScreenId::frmInfo);
 }
 

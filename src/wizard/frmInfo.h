@@ -1,6 +1,7 @@
 #pragma once
 
-#include "screen.h"
+#include "engine/answers.h"
+#include "ui/screen.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,8 +19,8 @@ public:
     frmInfo();
     void loadSteps() override;
 
-    // "Beef", "Sheep" or "Dairy" selected: the wizard's branch to the beef and sheep screen.
-    bool beefOrSheep() const;
+    // The enterprise whose option is selected; none when no option is.
+    Enterprise enterprise() const;
 
     QLineEdit* txtfarm;
     QLineEdit* txtPaddock;
@@ -43,5 +44,7 @@ private:
     void stateClicked(ScreenId map, const QString& stateName);
     bool farmChecksPass();
     void openLoadPaddock();
-    void reloadFromStore();
+    void showSaved(const Assessment& saved);
+    // Leaving forward: the names, the enterprise and the state go into the assessment in progress.
+    void writeAnswers();
 };

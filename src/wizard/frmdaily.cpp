@@ -1,7 +1,6 @@
 #include "frmdaily.h"
 
-#include "frmInfo.h"
-#include "picture.h"
+#include "ui/picture.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,10 +23,20 @@ constexpr int rowIrrigation = 280;
 const QString msgRate = QStringLiteral("Please select your choice from the Stocking rate box!");
 const QString msgPasture = QStringLiteral("Please select your choice from the Dominant Pasture box!");
 
-const QString yesWord = QStringLiteral("Yes");
-const QString noWord = QStringLiteral("No");
+const QString yesWord = irrigationWord(Irrigation::Yes);
+const QString noWord = irrigationWord(Irrigation::No);
 // What the irrigation label holds before the user has chosen.
-const QString untouchedWord = QStringLiteral("no");
+const QString untouchedWord = irrigationWord(Irrigation::Untouched);
+
+// The irrigation answer the hidden label records.
+Irrigation irrigationOf(const QString& word)
+{
+    for (Irrigation answer : {Irrigation::Yes, Irrigation::No, Irrigation::Untouched}) {
+        if (word == irrigationWord(answer))
+            return answer;
+    }
+    return Irrigation::Untouched;
+}
 
 } // namespace
 
@@ -104,7 +113,9 @@ void frmdaily::loadSteps()
     fill(cborate, ChoiceList::StockingRate);
     fill(cbodominant, ChoiceList::PastureType);
     chooseIrrigation(false);
-    if (!state().chkLoadDaily || !reloadFromStore())
+    if (state().chkLoadDaily)
+        showSaved(state().saved);
+    else
         emptyAnswers();
     lblirrigation->hide();
 }
@@ -118,22 +129,15 @@ void frmdaily::emptyAnswers()
     cbodominant->setCurrentIndex(-1);
 }
 
-bool frmdaily::reloadFromStore()
+// A saved answer that is not Yes leaves NO chosen, as the load steps choose it.
+void frmdaily::showSaved(const Assessment& saved)
 {
-    const std::optional<store::PaddockRecord> row = savedRow();
-    if (!row)
-        return false;
-    const store::PaddockRecord& r = *row;
-    chooseStoredIndex(cborate, r[store::colStockrate]);
-    chooseStoredIndex(cbodominant, r[store::colPasture]);
-    // The bar keeps the value within 0 to 100; a stored text that is no number puts it at 0.
-    hscover->setValue(wholeNumber(r[store::colGroundcover], 0));
+    showAnswer(cborate, Question::StockingRate, saved);
+    showAnswer(cbodominant, Question::PastureType, saved);
+    hscover->setValue(saved.cover);
     lblStatus->setText(QString::number(hscover->value()));
-    if (isWord(r[store::colIrrigation], "no"))
-        chooseIrrigation(false);
-    else if (isWord(r[store::colIrrigation], "yes"))
+    if (saved.irrigation == Irrigation::Yes)
         chooseIrrigation(true);
-    return true;
 }
 
 void frmdaily::chooseIrrigation(bool yes)
@@ -145,13 +149,13 @@ void frmdaily::chooseIrrigation(bool yes)
 
 void frmdaily::goToReport()
 {
-    PastureCodes& pasture = state().pasture;
-    const bool answered = answerQuestions({{cborate, ChoiceList::StockingRate, &pasture.rate, msgRate},
-                                           {cbodominant, ChoiceList::PastureType, &pasture.dominant, msgPasture}},
-                                          pasture.nextform);
+    const bool answered = answerQuestions(
+        {{cborate, Question::StockingRate, msgRate}, {cbodominant, Question::PastureType, msgPasture}},
+        state().pastureNextform);
     if (!answered)
         return;
-    pasture.cover = codes::coverCode(hscover->value());
+    assessment().cover = hscover->value();
+    assessment().irrigation = irrigationOf(lblirrigation->text());
     screens().hide(ScreenId::frmdaily);
     screens().show(ScreenId::frmReport);
 }
@@ -159,6 +163,5 @@ void frmdaily::goToReport()
 void frmdaily::back()
 {
     screens().hide(ScreenId::frmdaily);
-    const bool beefOrSheep = screens().get<frmInfo>(ScreenId::frmInfo)->beefOrSheep();
-    screens().show(beefOrSheep ? ScreenId::frmbeefsheep : ScreenId::frmdairyfactor);
+    screens().show(usesBeefSheepScreen(assessment().enterprise) ? ScreenId::frmbeefsheep : ScreenId::frmdairyfactor);
 }

@@ -40,7 +40,7 @@ private:
     // Choosing by the load steps: the label is written even when the option is already chosen.
     void chooseIrrigation(bool yes);
     void emptyAnswers();
-    bool reloadFromStore();
+    void showSaved(const Assessment& saved);
     void goToReport();
     void back();
 };

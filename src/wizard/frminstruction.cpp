@@ -1,7 +1,7 @@
 #include "frminstruction.h"
 
-#include "instructiontexts.h"
-#include "picture.h"
+#include "ui/instructiontexts.h"
+#include "ui/picture.h"
 
 #include <QLabel>
 #include <QPushButton>

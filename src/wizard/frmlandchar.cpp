@@ -1,7 +1,6 @@
 #include "frmlandchar.h"
 
-#include "frmInfo.h"
-#include "picture.h"
+#include "ui/picture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -108,7 +107,9 @@ void frmlandchar::loadSteps()
     fill(cbosoilchar, ChoiceList::SoilProfile);
     fill(cbowatertable, ChoiceList::GroundWater);
     fill(cbosoilP, ChoiceList::PFixation);
-    if (!state().chkLoadLand || !reloadFromStore())
+    if (state().chkLoadLand)
+        showSaved(state().saved);
+    else
         emptyAnswers();
 }
 
@@ -118,44 +119,34 @@ void frmlandchar::emptyAnswers()
     lblStatus->setText(QStringLiteral("0"));
 }
 
-bool frmlandchar::reloadFromStore()
+void frmlandchar::showSaved(const Assessment& saved)
 {
-    const std::optional<store::PaddockRecord> row = savedRow();
-    if (!row)
-        return false;
-    const store::PaddockRecord& r = *row;
-    chooseStoredIndex(cboslope, r[store::colSlope]);
-    chooseStoredIndex(cboshape, r[store::colShape]);
-    chooseStoredIndex(cbowater, r[store::colWaterlogged]);
-    chooseStoredIndex(cborunoff, r[store::colFeature]);
-    const QVariant& waterway = r[store::colWaterway];
-    // The slider keeps its value within its range; a stored text that is no number puts it at 0.
-    hsdistance->setValue(waterway.toString() == QLatin1String("300+") ? codes::distanceMaximum
-                                                                      : wholeNumber(waterway, 0));
+    showAnswer(cboslope, Question::Slope, saved);
+    showAnswer(cboshape, Question::Shape, saved);
+    showAnswer(cbowater, Question::Waterlogged, saved);
+    showAnswer(cborunoff, Question::RunoffFeatures, saved);
+    hsdistance->setValue(saved.distance);
     lblStatus->setText(codes::distanceText(hsdistance->value()));
-    chooseStoredIndex(cbosoilchar, r[store::colSoil]);
-    chooseStoredIndex(cbowatertable, r[store::colGroundwater]);
-    chooseStoredIndex(cbosoilP, r[store::colPbi]);
-    return true;
+    showAnswer(cbosoilchar, Question::SoilProfile, saved);
+    showAnswer(cbowatertable, Question::GroundWater, saved);
+    showAnswer(cbosoilP, Question::PFixation, saved);
 }
 
 void frmlandchar::next()
 {
-    LandCodes& land = state().land;
-    const bool answered = answerQuestions({{cboslope, ChoiceList::Slope, &land.slope, msgSlope},
-                                           {cboshape, ChoiceList::Shape, &land.shape, msgShape},
-                                           {cbowater, ChoiceList::Waterlogged, &land.waterlogged, msgWater},
-                                           {cborunoff, ChoiceList::RunoffFeatures, &land.feature, msgRunoff},
-                                           {cbosoilchar, ChoiceList::SoilProfile, &land.soil, msgSoil},
-                                           {cbowatertable, ChoiceList::GroundWater, &land.groundwater, msgWaterTable},
-                                           {cbosoilP, ChoiceList::PFixation, &land.pbi, msgPFixation}},
-                                          land.nextform);
+    const bool answered = answerQuestions({{cboslope, Question::Slope, msgSlope},
+                                           {cboshape, Question::Shape, msgShape},
+                                           {cbowater, Question::Waterlogged, msgWater},
+                                           {cborunoff, Question::RunoffFeatures, msgRunoff},
+                                           {cbosoilchar, Question::SoilProfile, msgSoil},
+                                           {cbowatertable, Question::GroundWater, msgWaterTable},
+                                           {cbosoilP, Question::PFixation, msgPFixation}},
+                                          state().landNextform);
     if (!answered)
         return;
-    land.distance = codes::distanceCode(hsdistance->value());
+    assessment().distance = hsdistance->value();
     screens().hide(ScreenId::frmlandchar);
-    const bool beefOrSheep = screens().get<frmInfo>(ScreenId::frmInfo)->beefOrSheep();
-    screens().show(beefOrSheep ? ScreenId::frmbeefsheep : ScreenId::frmdairyfactor);
+    screens().show(usesBeefSheepScreen(assessment().enterprise) ? ScreenId::frmbeefsheep : ScreenId::frmdairyfactor);
 }
 
 void frmlandchar::back()

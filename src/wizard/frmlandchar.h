@@ -9,8 +9,8 @@ class QScrollBar;
 class Picture;
 class StatusStrip;
 
-// Land Features: seven choice boxes and the proximity slider. "Next" writes the eight land codes
-// and leads to the nutrient management screen of the enterprise.
+// Land Features: seven choice boxes and the proximity slider. "Next" writes the land answers into
+// the assessment and leads to the nutrient management screen of the enterprise.
 class frmlandchar : public QuestionScreen
 {
     Q_OBJECT
@@ -44,8 +44,8 @@ public:
 
 private:
     void emptyAnswers();
-    // Fills the answers from the saved paddock; false when there is no row to fill them from.
-    bool reloadFromStore();
+    // Shows the answers of the saved paddock chosen on the Load Paddock window.
+    void showSaved(const Assessment& saved);
     void next();
     void back();
 };

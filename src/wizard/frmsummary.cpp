@@ -1,7 +1,7 @@
 #include "frmsummary.h"
 
 #include "frmInfo.h"
-#include "screen.h"
+#include "ui/screen.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -54,6 +54,12 @@ bool frmsummary::event(QEvent* event)
     if (event->type() == QEvent::WindowDeactivate && isVisible())
         hide();
     return QDialog::event(event);
+}
+
+void frmsummary::showRegion(const QString& name, int number)
+{
+    lblregion->setText(name);
+    lblRegionNo->setText(QString::number(number));
 }
 
 void frmsummary::refresh()

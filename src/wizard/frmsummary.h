@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "ui/screens.h"
 
 #include <QDialog>
 
@@ -22,6 +22,9 @@ public:
     QLabel* lblregion;
     QLabel* lblRegionNo;
     QPushButton* OKButton;
+
+    // The assessment's region, shown whether or not the window is open.
+    void showRegion(const QString& name, int number);
 
 protected:
     void showEvent(QShowEvent* event) override;

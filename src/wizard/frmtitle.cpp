@@ -1,8 +1,8 @@
 #include "frmtitle.h"
 
-#include "picture.h"
-#include "screen.h"
-#include "screens.h"
+#include "ui/picture.h"
+#include "ui/screen.h"
+#include "ui/screens.h"
 
 #include <QFrame>
 #include <QLabel>

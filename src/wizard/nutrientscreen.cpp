@@ -1,8 +1,7 @@
 #include "nutrientscreen.h"
 
-#include "frmInfo.h"
-#include "picture.h"
-#include "report/help.h"
+#include "ui/helphook.h"
+#include "ui/picture.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,10 +24,10 @@ int rowY(int row)
     return firstRowY + row * rowStep;
 }
 
-const NutrientDesign dairyDesign{ScreenId::frmdairyfactor, ChoiceList::PRateDairy,     QStringLiteral("yes"),
-                                 QStringLiteral("no"),     &WizardState::chkLoadDairy, &WizardState::dairy};
-const NutrientDesign beefSheepDesign{ScreenId::frmbeefsheep, ChoiceList::PRateBeefSheep, QStringLiteral("Yes"),
-                                     QStringLiteral("No"),   &WizardState::chkLoadBeef,  &WizardState::beefSheep};
+const NutrientDesign dairyDesign{ScreenId::frmdairyfactor, Enterprise::Dairy, &WizardState::chkLoadDairy,
+                                 &WizardState::dairy};
+const NutrientDesign beefSheepDesign{ScreenId::frmbeefsheep, Enterprise::Beef, &WizardState::chkLoadBeef,
+                                     &WizardState::beefSheep};
 
 const QString msgSoilP = QStringLiteral("Please select your choice from the Soil P test box!");
 const QString msgPrate = QStringLiteral("Please select your choice from the Annual fertiliser P application rate box!");
@@ -38,9 +37,6 @@ const QString msgTiming =
     QStringLiteral("Please select your choice from the Timing of nitrogen fertiliser application box!");
 const QString msgEffluentRate = QStringLiteral("Please select the Effluent rate box!");
 const QString msgEffluentTiming = QStringLiteral("Please select the Effluent application and timing box!");
-
-const QString colwellWord = QStringLiteral("Colwell");
-const QString olsenWord = QStringLiteral("Olsen");
 
 // The soil test a new assessment starts with, by the state picked on Farm Information.
 enum class DefaultTest { None, Colwell, Olsen };
@@ -103,7 +99,7 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
     });
     cbosoilP = choiceBox(QStringLiteral("cbosoilP"), QRect(answerX + 85, rowY(0), answerWidth - 85, 24));
     imgSPT = helpIcon(QStringLiteral("imgSPT"), icon(rowY(0)), [this] {
-        showHelpPage(answers().olsenTest ? QStringLiteral("picSPT2") : QStringLiteral("picSPT"));
+        openHelpPage(screenState().olsenTest ? QStringLiteral("picSPT2") : QStringLiteral("picSPT"));
     });
 
     label(QStringLiteral("Label5"), QStringLiteral("Fertiliser P rate (kg P/ha)"), question(rowY(1)));
@@ -167,20 +163,22 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
     status = statusStrip(3);
 }
 
-NutrientCodes& NutrientScreen::answers()
+NutrientScreenState& NutrientScreen::screenState()
 {
-    return state().*m_design.codes;
+    return state().*m_design.screenState;
 }
 
 void NutrientScreen::loadSteps()
 {
-    fill(cboPrate, m_design.pRateList);
+    fill(cboPrate, pRateList(m_design.enterprise));
     fill(cboNrate, ChoiceList::NRate);
     fill(cbohotspot, ChoiceList::Hotspot);
     fill(cbotiming, ChoiceList::FertiliserTiming);
     fill(cboeffluentA, ChoiceList::EffluentRate);
     fill(cboeffluentB, ChoiceList::EffluentTiming);
-    if (!(state().*m_design.reloadFlag) || !reloadFromStore())
+    if (state().*m_design.reloadFlag)
+        showSaved(state().saved);
+    else
         emptyAnswers();
     lblspttype->hide();
     lbleffluent->hide();
@@ -189,8 +187,7 @@ void NutrientScreen::loadSteps()
 void NutrientScreen::emptyAnswers()
 {
     cbosoilP->setCurrentIndex(-1);
-    const QString stateName = screens().get<frmInfo>(ScreenId::frmInfo)->lblstatus->text();
-    switch (defaultTest(stateName)) {
+    switch (defaultTest(assessment().state)) {
     case DefaultTest::Olsen:
         chooseTest(true);
         break;
@@ -203,33 +200,22 @@ void NutrientScreen::emptyAnswers()
     chooseEffluent(false);
 }
 
-bool NutrientScreen::reloadFromStore()
+void NutrientScreen::showSaved(const Assessment& saved)
 {
-    const std::optional<store::PaddockRecord> row = savedRow();
-    if (!row)
-        return false;
-    const store::PaddockRecord& r = *row;
-    const QString testWord = r[store::colSptType].toString();
-    if (testWord == colwellWord)
-        chooseTest(false);
-    else if (testWord == olsenWord)
-        chooseTest(true);
-    else
+    if (saved.soilTest == SoilTest::None)
         noTestChosen();
-    chooseStoredIndex(cbosoilP, r[store::colSpt]);
-    chooseStoredIndex(cboPrate, r[store::colPrate]);
-    chooseStoredIndex(cboNrate, r[store::colNrate]);
-    chooseStoredIndex(cbohotspot, r[store::colHotspot]);
-    // Any word but yes counts as no: the effluent rows stay hidden and Next writes 0.
-    if (isWord(r[store::colEffluent], "yes")) {
-        chooseEffluent(true);
-        chooseStoredIndex(cboeffluentA, r[store::colErate]);
-        chooseStoredIndex(cboeffluentB, r[store::colEmethod]);
-    } else {
-        chooseEffluent(false);
+    else
+        chooseTest(saved.soilTest == SoilTest::Olsen);
+    showAnswer(cbosoilP, Question::SoilP, saved);
+    showAnswer(cboPrate, Question::PRate, saved);
+    showAnswer(cboNrate, Question::NRate, saved);
+    showAnswer(cbohotspot, Question::Hotspot, saved);
+    chooseEffluent(saved.effluent);
+    if (saved.effluent) {
+        showAnswer(cboeffluentA, Question::EffluentRate, saved);
+        showAnswer(cboeffluentB, Question::EffluentTiming, saved);
     }
-    chooseStoredIndex(cbotiming, r[store::colTiming]);
-    return true;
+    showAnswer(cbotiming, Question::Timing, saved);
 }
 
 void NutrientScreen::chooseTest(bool olsen)
@@ -244,8 +230,9 @@ void NutrientScreen::chooseTest(bool olsen)
 void NutrientScreen::testChosen(bool olsen)
 {
     fill(cbosoilP, olsen ? ChoiceList::SoilPOlsen : ChoiceList::SoilPColwell);
-    answers().olsenTest = olsen;
-    lblspttype->setText(olsen ? olsenWord : colwellWord);
+    screenState().olsenTest = olsen;
+    m_soilTest = olsen ? SoilTest::Olsen : SoilTest::Colwell;
+    lblspttype->setText(soilTestWord(m_soilTest));
 }
 
 void NutrientScreen::noTestChosen()
@@ -272,30 +259,29 @@ void NutrientScreen::effluentChosen(bool yes)
     for (QWidget* row : std::initializer_list<QWidget*>{Label4, cboeffluentA, imgEffluentRate, Label11, cboeffluentB,
                                                         imgEffluentMethod})
         row->setVisible(yes);
-    lbleffluent->setText(yes ? m_design.yesWord : m_design.noWord);
+    lbleffluent->setText(effluentWord(m_design.enterprise, yes));
 }
 
 void NutrientScreen::next()
 {
-    NutrientCodes& c = answers();
-    std::vector<Question> questions{
-        {cbosoilP, c.olsenTest ? ChoiceList::SoilPOlsen : ChoiceList::SoilPColwell, &c.spt, msgSoilP},
-        {cboPrate, m_design.pRateList, &c.prate, msgPrate},
-        {cboNrate, ChoiceList::NRate, &c.nrate, msgNrate},
-        {cbohotspot, ChoiceList::Hotspot, &c.hotspot, msgHotspot},
-        {cbotiming, ChoiceList::FertiliserTiming, &c.timing, msgTiming},
-    };
+    Assessment& a = assessment();
+    a.soilTest = m_soilTest;
     const bool effluentApplied = optYes->isChecked();
+    a.effluent = effluentApplied;
+    std::vector<Asked> asked{
+        {cbosoilP, Question::SoilP, msgSoilP},   {cboPrate, Question::PRate, msgPrate},
+        {cboNrate, Question::NRate, msgNrate},   {cbohotspot, Question::Hotspot, msgHotspot},
+        {cbotiming, Question::Timing, msgTiming},
+    };
     if (effluentApplied) {
-        questions.push_back({cboeffluentA, ChoiceList::EffluentRate, &c.effluentrate, msgEffluentRate});
-        questions.push_back({cboeffluentB, ChoiceList::EffluentTiming, &c.effluenttiming, msgEffluentTiming});
+        asked.push_back({cboeffluentA, Question::EffluentRate, msgEffluentRate});
+        asked.push_back({cboeffluentB, Question::EffluentTiming, msgEffluentTiming});
     }
-    if (!answerQuestions(questions, c.nextform))
+    if (!answerQuestions(asked, screenState().nextform))
         return;
-    if (!effluentApplied) {
-        c.effluentrate = 0;
-        c.effluenttiming = 0;
-    }
+    // Without effluent the effluent boxes keep their entries, saved as they stand but scored as 0.
+    a.choice(Question::EffluentRate) = cboeffluentA->currentIndex();
+    a.choice(Question::EffluentTiming) = cboeffluentB->currentIndex();
     screens().hide(m_design.id);
     screens().show(ScreenId::frmdaily);
 }

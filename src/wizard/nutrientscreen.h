@@ -10,15 +10,14 @@ class QRadioButton;
 class Picture;
 class StatusStrip;
 
-// What sets the dairy screen apart from the beef and sheep screen.
+// What sets the dairy screen apart from the beef and sheep screen: the P rate list (its fourth entry
+// is written differently) and the effluent words follow from the enterprise the screen serves.
 struct NutrientDesign
 {
     ScreenId id;
-    codes::ChoiceList pRateList; // the fourth P rate entry is written differently on each screen
-    QString yesWord;             // the effluent words that saving reads from lbleffluent
-    QString noWord;
+    Enterprise enterprise;         // the enterprise whose words and lists the screen shows
     bool WizardState::*reloadFlag; // chkLoadDairy or chkLoadBeef
-    NutrientCodes WizardState::*codes;
+    NutrientScreenState WizardState::*screenState;
 };
 
 // Nutrient management: soil P test (Colwell or Olsen list), fertiliser P and N rates, hotspots,
@@ -64,7 +63,7 @@ public:
     StatusStrip* status;
 
 private:
-    NutrientCodes& answers();
+    NutrientScreenState& screenState();
     // Choosing by the load steps: the refill runs even when the option is already chosen.
     void chooseTest(bool olsen);
     void chooseEffluent(bool yes);
@@ -73,12 +72,13 @@ private:
     void effluentChosen(bool yes);
     void noTestChosen();
     void emptyAnswers();
-    bool reloadFromStore();
+    void showSaved(const Assessment& saved);
     void next();
     void back();
     void openEffluentHelp();
 
     NutrientDesign m_design;
+    SoilTest m_soilTest = SoilTest::None; // the kind of test last chosen
 };
 
 class frmdairyfactor : public NutrientScreen

@@ -1,10 +1,9 @@
 #include "questionscreen.h"
 
-#include "messagebox.h"
-#include "picture.h"
-#include "report/help.h"
 #include "statusstrip.h"
-#include "store/paddocks.h"
+#include "ui/helphook.h"
+#include "ui/messagebox.h"
+#include "ui/picture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,16 +22,15 @@ QuestionScreen::QuestionScreen(ScreenId id)
     : Screen(id, windowSize)
 {}
 
-bool QuestionScreen::answerQuestions(const std::vector<Question>& questions, bool& nextform)
+bool QuestionScreen::answerQuestions(const std::vector<Asked>& asked, bool& nextform)
 {
-    for (const Question& question : questions) {
-        const QString text = question.box->currentText();
-        if (text.isEmpty()) {
+    for (const Asked& a : asked) {
+        if (a.box->currentText().isEmpty()) {
             nextform = false;
-            MessageBox::warning(this, question.message);
+            MessageBox::warning(this, a.message);
             return false;
         }
-        *question.code = codes::codeAt(question.list, codes::indexOf(question.list, text));
+        assessment().choice(a.question) = a.box->currentIndex();
         nextform = true;
     }
     return true;
@@ -45,24 +43,10 @@ void QuestionScreen::fill(QComboBox* box, codes::ChoiceList list)
     box->setCurrentIndex(-1);
 }
 
-void QuestionScreen::chooseStoredIndex(QComboBox* box, const QVariant& stored)
+void QuestionScreen::showAnswer(QComboBox* box, Question question, const Assessment& answers)
 {
-    const int index = wholeNumber(stored, -1);
+    const int index = answers.choice(question);
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
-
-bool QuestionScreen::isWord(const QVariant& stored, const char* word)
-{
-    return stored.toString().compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
-int QuestionScreen::wholeNumber(const QVariant& stored, int fallback)
-{
-    if (stored.isNull())
-        return fallback;
-    bool ok = false;
-    const int value = stored.toString().trimmed().toInt(&ok);
-    return ok ? value : fallback;
 }
 
 QComboBox* QuestionScreen::choiceBox(const QString& objectName, const QRect& geometry)
@@ -85,7 +69,7 @@ Picture* QuestionScreen::helpIcon(const QString& objectName, const QRect& geomet
 
 Picture* QuestionScreen::helpIcon(const QString& objectName, const QRect& geometry, const QString& helpPage)
 {
-    return helpIcon(objectName, geometry, [helpPage] { showHelpPage(helpPage); });
+    return helpIcon(objectName, geometry, [helpPage] { openHelpPage(helpPage); });
 }
 
 Picture* QuestionScreen::leftStrip(const QString& resource)
@@ -113,22 +97,4 @@ StatusStrip* QuestionScreen::statusStrip(int step)
 int QuestionScreen::buttonRowY() const
 {
     return client()->height() - bottomMargin - stripHeight - buttonGap;
-}
-
-std::optional<store::PaddockRecord> QuestionScreen::savedRow()
-{
-    const QString farm = state().farm;
-    const QString paddock = state().paddock;
-    try {
-        std::optional<store::PaddockRecord> row = store::findFarmCode(farm, paddock);
-        if (!row) {
-            MessageBox::warning(this, QStringLiteral("The paddock \"%1\" of the farm \"%2\" is no longer in the "
-                                                     "store. It may have been deleted.")
-                                          .arg(paddock, farm));
-        }
-        return row;
-    } catch (const StoreError& error) {
-        MessageBox::warning(this, error.message());
-        return std::nullopt;
-    }
 }

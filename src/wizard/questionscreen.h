@@ -1,13 +1,10 @@
 #pragma once
 
-#include "engine/codes.h"
-#include "screen.h"
-#include "store/paddockstore.h"
+#include "engine/answers.h"
+#include "ui/screen.h"
 
 #include <QRect>
-#include <QVariant>
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -55,28 +52,23 @@ public:
 
     // Empties a box and fills it with a list; no entry is chosen and the text is empty.
     static void fill(QComboBox* box, codes::ChoiceList list);
-    // Chooses the entry at a stored index; an index that is not a number or lies outside the list
-    // leaves the box with no entry chosen.
-    static void chooseStoredIndex(QComboBox* box, const QVariant& stored);
-    // A stored yes/no word compared without regard to letter case.
-    static bool isWord(const QVariant& stored, const char* word);
-    // A stored whole number; anything else gives the fallback.
-    static int wholeNumber(const QVariant& stored, int fallback);
+    // Shows an assessment's answer to a question: its entry chosen, or none.
+    static void showAnswer(QComboBox* box, Question question, const Assessment& assessment);
 
 protected:
-    // One choice box tested by "Next": its list, the code it writes and the message when it is empty.
-    struct Question
+    // One choice box tested by "Next": its question and the message when it is empty.
+    struct Asked
     {
         QComboBox* box;
-        codes::ChoiceList list;
-        qint16* code;
+        Question question;
         QString message;
     };
 
-    // Tests the boxes in order. Each box holding an answer writes its code and sets nextform; the
-    // first empty box clears nextform, shows its message and stops the test (codes written before it
-    // stay written). True when every box held an answer.
-    bool answerQuestions(const std::vector<Question>& questions, bool& nextform);
+    // Tests the boxes in order. Each box holding an answer writes it into the assessment in progress
+    // and sets nextform; the first empty box clears nextform, shows its message and stops the test
+    // (answers written before it stay written). True when every box held an answer.
+    bool answerQuestions(const std::vector<Asked>& asked, bool& nextform);
+    Assessment& assessment() { return state().assessment; }
 
     // A choice box that offers its entries only: no typed text can reach the codes.
     QComboBox* choiceBox(const QString& objectName, const QRect& geometry);
@@ -91,7 +83,4 @@ protected:
     StatusStrip* statusStrip(int step);
     int buttonRowY() const;
 
-    // The farmCode row of the paddock chosen on the Load Paddock window. A missing row or a store
-    // failure shows one warning and gives nothing; the screen then stays empty.
-    std::optional<store::PaddockRecord> savedRow();
 };

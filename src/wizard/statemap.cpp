@@ -1,8 +1,9 @@
 #include "statemap.h"
 
+#include "engine/savedpaddock.h"
 #include "frmsummary.h"
-#include "messagebox.h"
-#include "picture.h"
+#include "ui/messagebox.h"
+#include "ui/picture.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -74,9 +75,10 @@ void StateMapScreen::regionClicked(const Picture* picture)
 {
     lblstatus->setText(picture->toolTip());
     lblscore->setText(picture->property("tag").toString());
-    auto* summary = screens().get<frmsummary>(ScreenId::frmsummary);
-    summary->lblregion->setText(lblstatus->text());
-    summary->lblRegionNo->setText(lblscore->text());
+    Assessment& a = state().assessment;
+    a.region = lblstatus->text();
+    a.regionNo = regionNumber(lblscore->text());
+    screens().get<frmsummary>(ScreenId::frmsummary)->showRegion(a.region, a.regionNo);
     screens().hide(id());
     screens().show(ScreenId::frmlandchar);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maplayout.h"
-#include "screen.h"
+#include "ui/screen.h"
 
 class QLabel;
 class Picture;

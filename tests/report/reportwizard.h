@@ -3,11 +3,12 @@
 // Shared by the report and saving tests: the answers of one assessment, a fixture store whose
 // coefficient rows are round numbers, and the walk that brings the program to its report.
 
+#include "engine/answers.h"
 #include "report/frmReport.h"
 #include "testsupport.h"
 #include "wizard/frmInfo.h"
-#include "wizard/picture.h"
-#include "wizard/screens.h"
+#include "ui/picture.h"
+#include "ui/screens.h"
 #include "wizard/statemap.h"
 
 #include <QComboBox>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace reportwizard {
-
-enum class Enterprise { Beef, Sheep, Dairy };
 
 // One assessment as a user answers it: list positions (0-based), slider values and options.
 struct Answers

@@ -1,7 +1,7 @@
-#include "report/helpnote.h"
+#include "help/helpnote.h"
 #include "testsupport.h"
-#include "wizard/picture.h"
-#include "wizard/screens.h"
+#include "ui/picture.h"
+#include "ui/screens.h"
 
 #include <QAction>
 #include <QLabel>

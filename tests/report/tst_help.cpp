@@ -1,8 +1,8 @@
-#include "report/frmTip.h"
-#include "report/help.h"
+#include "help/frmTip.h"
+#include "help/help.h"
 #include "testsupport.h"
-#include "wizard/picture.h"
-#include "wizard/screens.h"
+#include "ui/picture.h"
+#include "ui/screens.h"
 
 #include <QLabel>
 #include <QPushButton>

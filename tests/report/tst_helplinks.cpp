@@ -1,7 +1,7 @@
 // Every help link of the wizard and the report opens the window and page it belongs to.
-#include "report/frmTip.h"
+#include "help/frmTip.h"
 #include "reportwizard.h"
-#include "wizard/messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QtTest>
@@ -89,7 +89,8 @@ void TestHelpLinks::helpIconsOpenTheirPage()
 void TestHelpLinks::soilPHelpFollowsTheTestKind()
 {
     GuiFixture fixture;
-    Screens::instance().get<frmInfo>(ScreenId::frmInfo)->lblstatus->setText(QStringLiteral("Victoria"));
+    // The assessment's state, as leaving Farm Information writes it.
+    Screens::instance().state().assessment.state = QStringLiteral("Victoria");
     Screens::instance().show(ScreenId::frmdairyfactor);
     clickPicture("frmdairyfactor", "imgSPT");
     QCOMPARE(visiblePages(), QStringList{QStringLiteral("picSPT2")}); // Olsen in Victoria

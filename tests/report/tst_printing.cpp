@@ -2,10 +2,11 @@
 
 #include "report/printing.h"
 #include "report/report.h"
+#include "report/reportrenderer.h"
 #include "report/reportviewer.h"
 #include "store/paddockstore.h"
-#include "wizard/filedialog.h"
-#include "wizard/messagebox.h"
+#include "ui/filedialog.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,7 +17,7 @@
 #include <memory>
 #include <set>
 
-using store::PaddockRecord;
+using PaddockRecord = paddock::Record;
 
 namespace {
 
@@ -46,8 +47,8 @@ PaddockRecord paddockRow(const QString& farm, const QString& paddock, const QStr
                               QStringLiteral("< 1.5 m"),
                               QStringLiteral("35 - 140")};
     for (int i = 0; i < 13; ++i)
-        row[std::size_t(store::colName + i)] = values[i];
-    row[store::colRainfall] = surplus;
+        row[std::size_t(paddock::colName + i)] = values[i];
+    row[paddock::colRainfall] = surplus;
     const QString later[] = {QStringLiteral("Colwell"),
                              QStringLiteral("High"),
                              QStringLiteral("11 - 25 annually"),
@@ -62,11 +63,11 @@ PaddockRecord paddockRow(const QString& farm, const QString& paddock, const QStr
                              QStringLiteral("65"),
                              QStringLiteral("Yes")};
     for (int i = 0; i < 13; ++i)
-        row[std::size_t(store::colSptType + i)] = later[i];
-    row[store::colRegionNo] = 11;
+        row[std::size_t(paddock::colSptType + i)] = later[i];
+    row[paddock::colRegionNo] = 11;
     for (int p = 0; p < 7; ++p) {
-        row[std::size_t(store::colPrunoff + p)] = rankings.value(p);
-        row[std::size_t(store::colWhyPrunoff + p)] = reasons.value(p);
+        row[std::size_t(paddock::colPrunoff + p)] = rankings.value(p);
+        row[std::size_t(paddock::colWhyPrunoff + p)] = reasons.value(p);
     }
     return row;
 }
@@ -75,8 +76,8 @@ void insertRow(const QString& storePath, const PaddockRecord& row)
 {
     QStringList names;
     QStringList values;
-    for (int i = 1; i < store::paddockColumnCount; ++i) {
-        names << QLatin1String(store::paddockColumns[std::size_t(i)]);
+    for (int i = 1; i < paddock::columnCount; ++i) {
+        names << QLatin1String(paddock::columnNames[std::size_t(i)]);
         const QVariant& value = row[std::size_t(i)];
         if (value.isNull())
             values << QStringLiteral("NULL");
@@ -269,8 +270,8 @@ void TestPrinting::layoutBindsEveryPrintedColumnOnce()
         if (control.kind == report::Kind::TextBox)
             bound.insert(control.column);
     }
-    for (int column = 0; column < store::paddockColumnCount; ++column) {
-        const bool printed = column != store::colID && column != store::colRegionNo;
+    for (int column = 0; column < paddock::columnCount; ++column) {
+        const bool printed = column != paddock::colID && column != paddock::colRegionNo;
         QCOMPARE(int(bound.count(column)), printed ? 1 : 0);
     }
 }
@@ -299,7 +300,7 @@ void TestPrinting::layoutFitsOnePagePerPaddock()
     }
     // Letter is the shorter of the two papers: 11 inches.
     const int needed = 2 * report::pageMargin + report::detailBand().height + report::pageFooter().height;
-    QVERIFY(needed <= 11 * report::twipsPerInch);
+    QVERIFY(needed <= 11 * twipsPerInch);
     QVERIFY(report::reportWidth + 2 * report::pageMargin <= 11906); // A4 width in twips
 }
 
@@ -358,14 +359,14 @@ void TestPrinting::eachPageShowsItsPaddock()
         const QString& page = pages[i];
         const auto text = [&](int column) { return row[std::size_t(column)].toString().simplified(); };
         QCOMPARE(printedLine(page, QStringLiteral("Farm name")),
-                 QStringLiteral("Farm name %1 Paddock %2").arg(text(store::colName), text(store::colPaddock)));
+                 QStringLiteral("Farm name %1 Paddock %2").arg(text(paddock::colName), text(paddock::colPaddock)));
         QCOMPARE(printedLine(page, QStringLiteral("State")),
-                 QStringLiteral("State Victoria Enterprise Type %1").arg(text(store::colEnterprise)));
+                 QStringLiteral("State Victoria Enterprise Type %1").arg(text(paddock::colEnterprise)));
         QCOMPARE(printedLine(page, QStringLiteral("Region")), QStringLiteral("Region South West"));
         for (int p = 0; p < 7; ++p) {
             // A Low or Medium pathway prints an empty reason box; the long list shows its first line only.
-            QString expected = pathways[p] + QLatin1Char(' ') + text(store::colPrunoff + p);
-            const QString reasons = text(store::colWhyPrunoff + p);
+            QString expected = pathways[p] + QLatin1Char(' ') + text(paddock::colPrunoff + p);
+            const QString reasons = text(paddock::colWhyPrunoff + p);
             if (!reasons.isEmpty() && reasons != longReasons)
                 expected += QLatin1Char(' ') + reasons;
             const QString printed = printedLine(page, pathways[p]);
@@ -375,18 +376,18 @@ void TestPrinting::eachPageShowsItsPaddock()
                 QCOMPARE(printed, expected);
         }
         const QList<QPair<QString, int>> answers = {
-            {QStringLiteral("Slope"), store::colSlope},
-            {QStringLiteral("Waterlogged area"), store::colWaterlogged},
-            {QStringLiteral("Proximity to nearest waterway(m)"), store::colWaterway},
-            {QStringLiteral("Soil profile type"), store::colSoil},
-            {QStringLiteral("Surplus water score (1,2,4 or 8)"), store::colRainfall},
-            {QStringLiteral("P test"), store::colSptType},
-            {QStringLiteral("Fertiliser N rate (kg N/ha)"), store::colNrate},
-            {QStringLiteral("Timing of fertiliser application"), store::colTiming},
-            {QStringLiteral("Effluent timing"), store::colEmethod},
-            {QStringLiteral("Pasture type"), store::colPasture},
-            {QStringLiteral("Ground cover(%)"), store::colGroundcover},
-            {QStringLiteral("Irrigation"), store::colIrrigation},
+            {QStringLiteral("Slope"), paddock::colSlope},
+            {QStringLiteral("Waterlogged area"), paddock::colWaterlogged},
+            {QStringLiteral("Proximity to nearest waterway(m)"), paddock::colWaterway},
+            {QStringLiteral("Soil profile type"), paddock::colSoil},
+            {QStringLiteral("Surplus water score (1,2,4 or 8)"), paddock::colRainfall},
+            {QStringLiteral("P test"), paddock::colSptType},
+            {QStringLiteral("Fertiliser N rate (kg N/ha)"), paddock::colNrate},
+            {QStringLiteral("Timing of fertiliser application"), paddock::colTiming},
+            {QStringLiteral("Effluent timing"), paddock::colEmethod},
+            {QStringLiteral("Pasture type"), paddock::colPasture},
+            {QStringLiteral("Ground cover(%)"), paddock::colGroundcover},
+            {QStringLiteral("Irrigation"), paddock::colIrrigation},
         };
         for (const auto& [caption, column] : answers)
             QCOMPARE(printedLine(page, caption), caption + QLatin1Char(' ') + text(column));

@@ -1,10 +1,12 @@
 #include "reportwizard.h"
 
+#include "engine/answers.h"
 #include "engine/calculation.h"
+#include "report/resultsview.h"
 #include "wizard/frmsummary.h"
-#include "wizard/messagebox.h"
-#include "wizard/picture.h"
-#include "wizard/program.h"
+#include "ui/messagebox.h"
+#include "ui/picture.h"
+#include "ui/program.h"
 
 #include <QAction>
 #include <QFile>
@@ -163,19 +165,19 @@ void TestReport::captionsAndMenus()
         {r->Label3, QStringLiteral("Paddock/Area")},
         {r->Label5, QStringLiteral("Region")},
         {r->Label7, QStringLiteral("Save the paddock before printing")},
-        {r->Label10, QStringLiteral("Risk Ranking")},
-        {r->Label8, QStringLiteral("Score")},
-        {r->Label6, QStringLiteral("(Max of 8)")},
-        {r->Label9, QStringLiteral("The factors that contribute to a High or Very High risk of loss are:")},
-        {r->Label2, QStringLiteral("Phosphorus")},
-        {r->Label4, QStringLiteral("Nitrogen")},
-        {r->Label11, QStringLiteral("Runoff")},
-        {r->Label15, QStringLiteral("Subsurface Lateral Flow ")},
-        {r->Label19, QStringLiteral("Deep Drainage")},
-        {r->Label13, QStringLiteral("Runoff")},
-        {r->Label17, QStringLiteral("Subsurface Lateral Flow")},
-        {r->Label21, QStringLiteral("Deep Drainage")},
-        {r->Label23, QStringLiteral("Gaseous Emission")},
+        {reportLabel("Label10"), QStringLiteral("Risk Ranking")},
+        {reportLabel("Label8"), QStringLiteral("Score")},
+        {reportLabel("Label6"), QStringLiteral("(Max of 8)")},
+        {reportLabel("Label9"), QStringLiteral("The factors that contribute to a High or Very High risk of loss are:")},
+        {reportLabel("Label2"), QStringLiteral("Phosphorus")},
+        {reportLabel("Label4"), QStringLiteral("Nitrogen")},
+        {reportLabel("Label11"), QStringLiteral("Runoff")},
+        {reportLabel("Label15"), QStringLiteral("Subsurface Lateral Flow ")},
+        {reportLabel("Label19"), QStringLiteral("Deep Drainage")},
+        {reportLabel("Label13"), QStringLiteral("Runoff")},
+        {reportLabel("Label17"), QStringLiteral("Subsurface Lateral Flow")},
+        {reportLabel("Label21"), QStringLiteral("Deep Drainage")},
+        {reportLabel("Label23"), QStringLiteral("Gaseous Emission")},
     };
     for (const auto& [label, text] : captions)
         QCOMPARE(label->text(), text);
@@ -191,8 +193,8 @@ void TestReport::captionsAndMenus()
     QCOMPARE(r->Label31->font().family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(r->Label31->font().pointSizeF(), 18.0);
     QVERIFY(r->Label31->font().bold());
-    QVERIFY(r->Label2->font().bold() && r->Label4->font().bold());
-    QCOMPARE(r->Line1->frameShape(), QFrame::HLine);
+    QVERIFY(r->Frame2->Label2->font().bold() && r->Frame2->Label4->font().bold());
+    QCOMPARE(r->Frame2->Line1->frameShape(), QFrame::HLine);
     for (const RowNames& row : rows) {
         QLabel* more = reportLabel(row.more);
         QCOMPARE(more->text(), QStringLiteral("More"));
@@ -438,15 +440,14 @@ void TestReport::regionOfReloadedPaddock()
     onTheMap.regionNo = 13;
     answerFarmAndRegion(onTheMap);
     answerQuestions(beefWesternAustralia());
-    // A reloaded paddock's region stands in the summary; the report takes it from there and not from
-    // the map of the state on Farm Information.
-    auto* summary = Screens::instance().get<frmsummary>(ScreenId::frmsummary);
-    summary->lblregion->setText(QStringLiteral("Great Southern"));
-    summary->lblRegionNo->setText(QStringLiteral("28"));
+    // The report takes the region of the assessment in progress (a reloaded paddock's saved region, or
+    // the last region clicked), not whatever a state map's hidden labels hold.
+    state().assessment.region = QStringLiteral("Great Southern");
+    state().assessment.regionNo = 28;
     state().chkLoadReport = true;
     goToReport();
     QCOMPARE(reportLabel("lblregion")->text(), QStringLiteral("Great Southern"));
-    QCOMPARE(report()->assessment().regionNo, qint16(28));
+    QCOMPARE(report()->scored().regionNo, qint16(28));
     QCOMPARE(reportLabel("lblrunoffPscore")->text(), QStringLiteral("9"));
     verifyMessageBoxesConsumed();
 }
@@ -621,7 +622,7 @@ void TestReport::storeFailure()
     QCOMPARE(on<QComboBox>("frmdairyfactor", "cbotiming")->currentIndex(), answers.timing);
     QCOMPARE(on<QComboBox>("frmdaily", "cbodominant")->currentIndex(), answers.dominant);
     QCOMPARE(on<QScrollBar>("frmdaily", "hscover")->value(), answers.cover);
-    QCOMPARE(state().pasture.dominant, qint16(8));
+    QCOMPARE(codesOf(state().assessment).dominant, qint16(8));
     verifyMessageBoxesConsumed();
 }
 

@@ -1,6 +1,7 @@
 // The parts of the report screen that paint themselves look exactly as the plain QPainter drawing
 // they stand for.
 #include "report/frmReport.h"
+#include "report/resultsview.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // Assess, save, start again, load the saved paddock, and find every answer back on every screen.
 #include "reportwizard.h"
-#include "store/frmLoadPaddock.h"
+#include "wizard/frmLoadPaddock.h"
 #include "wizard/frmsummary.h"
-#include "wizard/messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "reportwizard.h"
 
-#include "wizard/messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,43 +1,50 @@
 #pragma once
 
 #include "store/paddockstore.h"
+#include "store/storefile.h"
 
 // The two rows of a saved paddock with a value in every column, as a save would write them.
 // `variant` changes every answer, so that an overwrite can be told from the row it replaced.
-inline store::PaddockRecord sampleInfo(const QString& farm, const QString& paddock, int variant = 0)
+inline paddock::Record sampleInfo(const QString& farm, const QString& paddock, int variant = 0)
 {
-    store::PaddockRecord r;
-    r[store::colName] = farm;
-    r[store::colPaddock] = paddock;
-    r[store::colEnterprise] = variant % 2 ? QStringLiteral("Dairy") : QStringLiteral("Beef");
-    r[store::colState] = QStringLiteral("Victoria");
-    r[store::colRegion] = QStringLiteral("Gippsland %1").arg(variant);
-    for (int i = store::colSlope; i <= store::colPbi; ++i)
+    paddock::Record r;
+    r[paddock::colName] = farm;
+    r[paddock::colPaddock] = paddock;
+    r[paddock::colEnterprise] = variant % 2 ? QStringLiteral("Dairy") : QStringLiteral("Beef");
+    r[paddock::colState] = QStringLiteral("Victoria");
+    r[paddock::colRegion] = QStringLiteral("Gippsland %1").arg(variant);
+    for (int i = paddock::colSlope; i <= paddock::colPbi; ++i)
         r[std::size_t(i)] = QStringLiteral("answer %1.%2").arg(i).arg(variant);
-    r[store::colWaterway] = variant % 3 ? QStringLiteral("120") : QStringLiteral("300+");
-    r[store::colRainfall] = 4.0 + variant;
-    r[store::colSptType] = QStringLiteral("Olsen");
-    for (int i = store::colSpt; i <= store::colIrrigation; ++i)
+    r[paddock::colWaterway] = variant % 3 ? QStringLiteral("120") : QStringLiteral("300+");
+    r[paddock::colRainfall] = 4.0 + variant;
+    r[paddock::colSptType] = QStringLiteral("Olsen");
+    for (int i = paddock::colSpt; i <= paddock::colIrrigation; ++i)
         r[std::size_t(i)] = QStringLiteral("answer %1.%2").arg(i).arg(variant);
-    r[store::colEffluent] = QStringLiteral("yes");
-    r[store::colGroundcover] = QString::number(70 + variant % 30);
-    r[store::colIrrigation] = QStringLiteral("No");
-    r[store::colRegionNo] = 1 + variant % 29;
-    for (int i = store::colPrunoff; i < store::colWhyPrunoff; ++i)
+    r[paddock::colEffluent] = QStringLiteral("yes");
+    r[paddock::colGroundcover] = QString::number(70 + variant % 30);
+    r[paddock::colIrrigation] = QStringLiteral("No");
+    r[paddock::colRegionNo] = 1 + variant % 29;
+    for (int i = paddock::colPrunoff; i < paddock::colWhyPrunoff; ++i)
         r[std::size_t(i)] = variant % 2 ? QStringLiteral(" High ") : QStringLiteral(" Low ");
-    for (int i = store::colWhyPrunoff; i < store::paddockColumnCount; ++i)
+    for (int i = paddock::colWhyPrunoff; i < paddock::columnCount; ++i)
         r[std::size_t(i)] = variant % 2 ? QStringLiteral("Slope,Proximity,") : QString();
     return r;
 }
 
-inline store::PaddockRecord sampleCode(const QString& farm, const QString& paddock, int variant = 0)
+inline paddock::Record sampleCode(const QString& farm, const QString& paddock, int variant = 0)
 {
-    store::PaddockRecord r = sampleInfo(farm, paddock, variant);
+    paddock::Record r = sampleInfo(farm, paddock, variant);
     for (int i :
-         {store::colSlope, store::colShape, store::colWaterlogged, store::colFeature, store::colSoil,
-          store::colGroundwater, store::colPbi, store::colSpt, store::colPrate, store::colNrate, store::colHotspot,
-          store::colTiming, store::colErate, store::colEmethod, store::colStockrate, store::colPasture})
+         {paddock::colSlope, paddock::colShape, paddock::colWaterlogged, paddock::colFeature, paddock::colSoil,
+          paddock::colGroundwater, paddock::colPbi, paddock::colSpt, paddock::colPrate, paddock::colNrate, paddock::colHotspot,
+          paddock::colTiming, paddock::colErate, paddock::colEmethod, paddock::colStockrate, paddock::colPasture})
         r[std::size_t(i)] = qint16((i + variant) % 4);
-    r[store::colRainfall] = qint16(2);
+    r[paddock::colRainfall] = qint16(2);
     return r;
+}
+
+// Saves a pair of rows in the program's store, as a save does.
+inline void storeAdd(const paddock::Record& info, const paddock::Record& code)
+{
+    store::open()->add({info, code});
 }

@@ -1,7 +1,8 @@
 // Saves paddocks "Farm <n>" / "Paddock <n>" from n = argv[2] on into the store in the folder argv[1],
 // printing n once each pair is committed, until it is killed (or has saved a bounded number).
+#include "store/storefile.h"
 #include "samplepaddock.h"
-#include "store/paddocks.h"
+#include "store/paddockstore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
         const QString farm = QStringLiteral("Farm %1").arg(n);
         const QString paddock = QStringLiteral("Paddock %1").arg(n);
         try {
-            store::addPaddock(sampleInfo(farm, paddock, n), sampleCode(farm, paddock, n));
+            storeAdd(sampleInfo(farm, paddock, n), sampleCode(farm, paddock, n));
         } catch (const StoreError& error) {
             std::fprintf(stderr, "%s\n", qPrintable(error.message()));
             return 1;

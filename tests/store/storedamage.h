@@ -22,7 +22,7 @@ inline void addManyPaddocks(const QString& path, int count)
         "FROM n;");
     QStringList columns;
     for (int c = 1; c < 43; ++c)
-        columns << QLatin1String(store::paddockColumns[std::size_t(c)]);
+        columns << QLatin1String(paddock::columnNames[std::size_t(c)]);
     const QString insert = QStringLiteral("INSERT INTO %1 (") + columns.join(QLatin1Char(',')) + QStringLiteral(") ");
     execSql(path, QStringLiteral("BEGIN;") + rows + insert.arg(QStringLiteral("farmInfo")) +
                       values.arg(QStringLiteral("'answer ' || i"), QStringLiteral("4.0")) + rows +

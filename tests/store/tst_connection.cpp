@@ -1,3 +1,4 @@
+#include "store/storefile.h"
 #include "store/paddockstore.h"
 #include "testsupport.h"
 
@@ -21,7 +22,7 @@ void TestConnection::opensTheShippedSchema()
     QTemporaryDir dir;
     makeStore(dir.path());
     store::setApplicationFolder(dir.path());
-    sql::Connection connection = store::openStore();
+    sql::Connection connection = store::openStoreFile(store::storePath());
     sql::Statement id(connection, QStringLiteral("PRAGMA application_id"));
     QVERIFY(id.next());
     QCOMPARE(id.integer(0), qint64(0x51524C4E));
@@ -35,12 +36,12 @@ void TestConnection::columnsByPosition()
     for (const char* table : {"farmInfo", "farmCode"}) {
         const QStringList names =
             querySql(path, QStringLiteral("SELECT name FROM pragma_table_info('%1') ORDER BY cid").arg(QLatin1String(table)));
-        QCOMPARE(names.size(), store::paddockColumnCount);
-        for (int i = 0; i < store::paddockColumnCount; ++i)
-            QCOMPARE(names[i], QLatin1String(store::paddockColumns[std::size_t(i)]));
+        QCOMPARE(names.size(), paddock::columnCount);
+        for (int i = 0; i < paddock::columnCount; ++i)
+            QCOMPARE(names[i], QLatin1String(paddock::columnNames[std::size_t(i)]));
     }
-    QCOMPARE(QLatin1String(store::paddockColumns[store::colRegionNo]), QLatin1String("regionno"));
-    QCOMPARE(QLatin1String(store::paddockColumns[store::colWhyPrunoff]), QLatin1String("whyprunoff"));
+    QCOMPARE(QLatin1String(paddock::columnNames[paddock::colRegionNo]), QLatin1String("regionno"));
+    QCOMPARE(QLatin1String(paddock::columnNames[paddock::colWhyPrunoff]), QLatin1String("whyprunoff"));
 }
 
 void TestConnection::badStores_data()
@@ -86,7 +87,7 @@ void TestConnection::badStores()
         before = file.readAll();
     }
     try {
-        store::openStore(path);
+        store::openStoreFile(path);
         QFAIL("opened a bad store");
     } catch (const StoreError& error) {
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
@@ -104,7 +105,7 @@ void TestConnection::transactionRollsBackUnlessCommitted()
 {
     QTemporaryDir dir;
     const QString path = makeStore(dir.path());
-    sql::Connection connection = store::openStore(path);
+    sql::Connection connection = store::openStoreFile(path);
     {
         sql::Transaction transaction(connection);
         connection.execute(QStringLiteral("INSERT INTO farmCode (name, paddock) VALUES ('a', 'b')"));
@@ -122,7 +123,7 @@ void TestConnection::namesAreBoundNotPasted()
 {
     QTemporaryDir dir;
     const QString path = makeStore(dir.path());
-    sql::Connection connection = store::openStore(path);
+    sql::Connection connection = store::openStoreFile(path);
     const QString farm = QStringLiteral("O'Brien's \"Top\" 100% \u00C9cole'); DROP TABLE farmCode;--");
     sql::Statement insert(connection, QStringLiteral("INSERT INTO farmCode (name, paddock) VALUES (?, :paddock)"));
     insert.bind(1, farm).bind(QStringLiteral(":paddock"), QString(500, QChar(0x00E9)));

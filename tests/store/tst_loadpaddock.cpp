@@ -1,10 +1,10 @@
 #include "samplepaddock.h"
-#include "store/frmLoadPaddock.h"
-#include "store/paddocks.h"
+#include "wizard/frmLoadPaddock.h"
+#include "store/paddockstore.h"
 #include "storedamage.h"
 #include "testsupport.h"
 #include "wizard/frmInfo.h"
-#include "wizard/messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -37,7 +37,7 @@ void click(const char* button)
 
 void save(const QString& farm, const QString& paddock, int variant = 0)
 {
-    store::addPaddock(sampleInfo(farm, paddock, variant), sampleCode(farm, paddock, variant));
+    storeAdd(sampleInfo(farm, paddock, variant), sampleCode(farm, paddock, variant));
 }
 
 // "Load a paddock" on Farm Information, as the user opens the window.

@@ -1,5 +1,7 @@
+#include "store/storefile.h"
 #include "samplepaddock.h"
-#include "store/paddocks.h"
+#include "store/paddockstore.h"
+#include "store/sqlitestore.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -31,7 +33,7 @@ QStringList ids(const QString& path, const char* table)
 
 void add(const QString& farm, const QString& paddock, int variant = 0)
 {
-    store::addPaddock(sampleInfo(farm, paddock, variant), sampleCode(farm, paddock, variant));
+    storeAdd(sampleInfo(farm, paddock, variant), sampleCode(farm, paddock, variant));
 }
 
 // Paddocks present in one table of the pair but not in the other.
@@ -89,16 +91,16 @@ void TestPaddocks::cleanup()
 
 void TestPaddocks::addWritesEveryColumnByPosition()
 {
-    const store::PaddockRecord info = sampleInfo(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
-    const store::PaddockRecord code = sampleCode(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
-    store::addPaddock(info, code);
+    const paddock::Record info = sampleInfo(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
+    const paddock::Record code = sampleCode(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
+    storeAdd(info, code);
     for (const auto& [table, expected] : {std::pair{"farmInfo", &info}, std::pair{"farmCode", &code}}) {
         sql::Connection connection(m_store);
         sql::Statement select(connection, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
         QVERIFY(select.next());
-        const store::PaddockRecord row = store::readRecord(select);
-        QCOMPARE(row[store::colID].toLongLong(), 1);
-        for (int i = 1; i < store::paddockColumnCount; ++i)
+        const paddock::Record row = readRecord(select);
+        QCOMPARE(row[paddock::colID].toLongLong(), 1);
+        for (int i = 1; i < paddock::columnCount; ++i)
             QVERIFY2(row[std::size_t(i)].toString() == (*expected)[std::size_t(i)].toString(),
                      qPrintable(QStringLiteral("%1 column %2: %3")
                                     .arg(QLatin1String(table))
@@ -118,7 +120,7 @@ void TestPaddocks::newIdsExceedEveryIdEverAssigned()
 {
     for (int i = 1; i <= 3; ++i)
         add(QStringLiteral("Farm"), QStringLiteral("P%1").arg(i));
-    QVERIFY(store::deletePaddock(QStringLiteral("Farm"), QStringLiteral("P3")));
+    QVERIFY(store::open()->remove(QStringLiteral("Farm"), QStringLiteral("P3")));
     add(QStringLiteral("Farm"), QStringLiteral("P4"));
     for (const char* table : {"farmInfo", "farmCode"})
         QCOMPARE(ids(m_store, table), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}));
@@ -145,21 +147,21 @@ void TestPaddocks::awkwardNames()
     add(farm + QLatin1Char('x'), paddock);
 
     add(farm, paddock, 1);
-    QVERIFY(store::listFarms().contains(farm));
-    QCOMPARE(store::listPaddocks(farm), QStringList{paddock});
-    QVERIFY(store::farmInfoExists(farm, paddock));
-    const std::optional<store::PaddockRecord> row = store::findFarmCode(farm, paddock);
+    QVERIFY(store::open()->listFarms().contains(farm));
+    QCOMPARE(store::open()->listPaddocks(farm), QStringList{paddock});
+    QVERIFY(store::open()->farmInfoExists(farm, paddock));
+    const std::optional<paddock::Record> row = store::open()->findFarmCode(farm, paddock);
     QVERIFY(row);
-    QCOMPARE((*row)[store::colName].toString(), farm);
-    QCOMPARE((*row)[store::colPaddock].toString(), paddock);
+    QCOMPARE((*row)[paddock::colName].toString(), farm);
+    QCOMPARE((*row)[paddock::colPaddock].toString(), paddock);
 
-    QVERIFY(store::overwritePaddock(farm, paddock, sampleInfo(farm, paddock, 2), sampleCode(farm, paddock, 2)));
-    QCOMPARE(store::findFarmCode(farm, paddock).value()[store::colRegion].toString(), QStringLiteral("Gippsland 2"));
+    QVERIFY(store::open()->overwrite(farm, paddock, {sampleInfo(farm, paddock, 2), sampleCode(farm, paddock, 2)}));
+    QCOMPARE(store::open()->findFarmCode(farm, paddock).value()[paddock::colRegion].toString(), QStringLiteral("Gippsland 2"));
 
-    QVERIFY(store::deletePaddock(farm, paddock));
-    QVERIFY(!store::farmInfoExists(farm, paddock));
-    QVERIFY(!store::findFarmCode(farm, paddock));
-    QVERIFY(!store::listFarms().contains(farm));
+    QVERIFY(store::open()->remove(farm, paddock));
+    QVERIFY(!store::open()->farmInfoExists(farm, paddock));
+    QVERIFY(!store::open()->findFarmCode(farm, paddock));
+    QVERIFY(!store::open()->listFarms().contains(farm));
     QCOMPARE(querySql(m_store, QStringLiteral("SELECT count(*) FROM farmInfo")), QStringList{QStringLiteral("2")});
     QCOMPARE(querySql(m_store, QStringLiteral("SELECT count(*) FROM farmCode")), QStringList{QStringLiteral("2")});
     QVERIFY(halfSaved(m_store).isEmpty());
@@ -172,17 +174,17 @@ void TestPaddocks::duplicatesAreListedAndDeletedOnePairAtATime()
     add(farm, paddock, 1);
     add(farm, QStringLiteral("Hill"), 2);
     add(farm, paddock, 3);
-    QCOMPARE(store::listPaddocks(farm).count(paddock), 2);
-    QCOMPARE(store::listPaddocks(farm).size(), 3);
+    QCOMPARE(store::open()->listPaddocks(farm).count(paddock), 2);
+    QCOMPARE(store::open()->listPaddocks(farm).size(), 3);
 
-    QVERIFY(store::deletePaddock(farm, paddock));
+    QVERIFY(store::open()->remove(farm, paddock));
     QCOMPARE(ids(m_store, "farmInfo"), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
     QCOMPARE(ids(m_store, "farmCode"), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
-    QCOMPARE(store::listPaddocks(farm).count(paddock), 1);
+    QCOMPARE(store::open()->listPaddocks(farm).count(paddock), 1);
 
-    QVERIFY(store::deletePaddock(farm, paddock));
-    QCOMPARE(store::listPaddocks(farm), QStringList{QStringLiteral("Hill")});
-    QVERIFY(!store::deletePaddock(farm, paddock));
+    QVERIFY(store::open()->remove(farm, paddock));
+    QCOMPARE(store::open()->listPaddocks(farm), QStringList{QStringLiteral("Hill")});
+    QVERIFY(!store::open()->remove(farm, paddock));
     QCOMPARE(ids(m_store, "farmCode"), QStringList{QStringLiteral("2")});
 }
 
@@ -196,7 +198,7 @@ void TestPaddocks::overwriteKeepsIdAndTouchesOnlyTheFirstPair()
     const QStringList infoBefore = dump(m_store, "farmInfo");
     const QStringList codeBefore = dump(m_store, "farmCode");
 
-    QVERIFY(store::overwritePaddock(farm, paddock, sampleInfo(farm, paddock, 8), sampleCode(farm, paddock, 8)));
+    QVERIFY(store::open()->overwrite(farm, paddock, {sampleInfo(farm, paddock, 8), sampleCode(farm, paddock, 8)}));
     const QStringList infoAfter = dump(m_store, "farmInfo");
     const QStringList codeAfter = dump(m_store, "farmCode");
     QCOMPARE(ids(m_store, "farmInfo"), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
@@ -223,9 +225,9 @@ void TestPaddocks::overwriteNeedsBothRows()
     execSql(m_store, QStringLiteral("DELETE FROM %1").arg(missing));
     const QStringList info = dump(m_store, "farmInfo");
     const QStringList code = dump(m_store, "farmCode");
-    QVERIFY(!store::overwritePaddock(QStringLiteral("Farm"), QStringLiteral("Paddock"),
-                                     sampleInfo(QStringLiteral("Farm"), QStringLiteral("Paddock"), 2),
-                                     sampleCode(QStringLiteral("Farm"), QStringLiteral("Paddock"), 2)));
+    QVERIFY(!store::open()->overwrite(QStringLiteral("Farm"), QStringLiteral("Paddock"),
+                                      {sampleInfo(QStringLiteral("Farm"), QStringLiteral("Paddock"), 2),
+                                       sampleCode(QStringLiteral("Farm"), QStringLiteral("Paddock"), 2)}));
     QCOMPARE(dump(m_store, "farmInfo"), info);
     QCOMPARE(dump(m_store, "farmCode"), code);
 }
@@ -258,9 +260,9 @@ void TestPaddocks::failureBetweenTheRowsLeavesNeither()
         if (operation == QLatin1String("add"))
             add(farm, QStringLiteral("Second"), 2);
         else if (operation == QLatin1String("overwrite"))
-            store::overwritePaddock(farm, paddock, sampleInfo(farm, paddock, 2), sampleCode(farm, paddock, 2));
+            store::open()->overwrite(farm, paddock, {sampleInfo(farm, paddock, 2), sampleCode(farm, paddock, 2)});
         else
-            store::deletePaddock(farm, paddock);
+            store::open()->remove(farm, paddock);
         QFAIL("the failing write went unnoticed");
     } catch (const StoreError& error) {
         QVERIFY2(error.message().contains(QLatin1String("disk trouble")), qPrintable(error.message()));
@@ -274,24 +276,24 @@ void TestPaddocks::deleteWithoutFarmInfoRow()
     add(QStringLiteral("Farm"), QStringLiteral("Paddock"));
     add(QStringLiteral("Farm"), QStringLiteral("Other"));
     execSql(m_store, QStringLiteral("DELETE FROM farmInfo WHERE paddock = 'Paddock'"));
-    QVERIFY(store::deletePaddock(QStringLiteral("Farm"), QStringLiteral("Paddock")));
+    QVERIFY(store::open()->remove(QStringLiteral("Farm"), QStringLiteral("Paddock")));
     QCOMPARE(ids(m_store, "farmCode"), QStringList{QStringLiteral("2")});
     QCOMPARE(ids(m_store, "farmInfo"), QStringList{QStringLiteral("2")});
 }
 
 void TestPaddocks::farmsAreListedOnce()
 {
-    QCOMPARE(store::listFarms(), QStringList{});
+    QCOMPARE(store::open()->listFarms(), QStringList{});
     add(QStringLiteral("B farm"), QStringLiteral("1"));
     add(QStringLiteral("A farm"), QStringLiteral("1"));
     add(QStringLiteral("B farm"), QStringLiteral("2"));
     // A paddock whose farmCode row is missing is not offered.
     execSql(m_store, QStringLiteral("INSERT INTO farmInfo (name, paddock) VALUES ('Lost farm', 'x')"));
-    QStringList farms = store::listFarms();
+    QStringList farms = store::open()->listFarms();
     farms.sort();
     QCOMPARE(farms, (QStringList{QStringLiteral("A farm"), QStringLiteral("B farm")}));
-    QCOMPARE(store::listPaddocks(QStringLiteral("Lost farm")), QStringList{});
-    QCOMPARE(store::listPaddocks(QStringLiteral("b farm")), QStringList{});
+    QCOMPARE(store::open()->listPaddocks(QStringLiteral("Lost farm")), QStringList{});
+    QCOMPARE(store::open()->listPaddocks(QStringLiteral("b farm")), QStringList{});
 }
 
 void TestPaddocks::failuresAreStoreErrors_data()
@@ -309,17 +311,17 @@ void TestPaddocks::failuresAreStoreErrors()
     const QString farm = QStringLiteral("Farm");
     try {
         if (operation == QLatin1String("farmInfoExists"))
-            store::farmInfoExists(farm, farm);
+            store::open()->farmInfoExists(farm, farm);
         else if (operation == QLatin1String("addPaddock"))
             add(farm, farm);
         else if (operation == QLatin1String("overwritePaddock"))
-            store::overwritePaddock(farm, farm, sampleInfo(farm, farm), sampleCode(farm, farm));
+            store::open()->overwrite(farm, farm, {sampleInfo(farm, farm), sampleCode(farm, farm)});
         else if (operation == QLatin1String("listFarms"))
-            store::listFarms();
+            store::open()->listFarms();
         else if (operation == QLatin1String("listPaddocks"))
-            store::listPaddocks(farm);
+            store::open()->listPaddocks(farm);
         else
-            store::deletePaddock(farm, farm);
+            store::open()->remove(farm, farm);
         QFAIL("no failure reported");
     } catch (const StoreError& error) {
         QVERIFY2(error.message().contains(QLatin1String("tvok.mdb is missing")), qPrintable(error.message()));

@@ -1,7 +1,8 @@
+#include "store/storefile.h"
 #include "samplepaddock.h"
 #include "store/cls_mdbcompact.h"
 #include "store/modDB.h"
-#include "store/paddocks.h"
+#include "store/paddockstore.h"
 #include "storedamage.h"
 #include "testsupport.h"
 
@@ -40,8 +41,11 @@ void expectStoreError(const QString& path, const QString& expected, int code)
         QFAIL("the check passed");
     } catch (const StoreError& error) {
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
-        if (code >= 0)
-            QCOMPARE(error.code() & 0xff, code);
+        if (code >= 0) {
+            const auto* failure = dynamic_cast<const sql::Error*>(&error);
+            QVERIFY(failure);
+            QCOMPARE(failure->code() & 0xff, code);
+        }
     }
 }
 
@@ -75,7 +79,6 @@ void TestRepair::init()
     m_store = makeStore(m_dir->path());
     addManyPaddocks(m_store, paddockCount);
     store::setApplicationFolder(m_dir->path());
-    store::takeRepairReport();
 }
 
 void TestRepair::cleanup()
@@ -95,8 +98,7 @@ void TestRepair::healthyStoreIsOnlyRead()
     file.close();
     const QByteArray before = fileBytes(m_store);
 
-    store::CheckDB(m_store);
-    QVERIFY(!store::takeRepairReport());
+    QVERIFY(!store::CheckDB(m_store));
     QCOMPARE(fileBytes(m_store), before);
     QCOMPARE(QFileInfo(m_store).lastModified(), old);
     const QStringList left = QDir(m_dir->path()).entryList(QDir::Files);
@@ -137,8 +139,7 @@ void TestRepair::damagedPageCostsOnlyItsRows()
     destroyPage(m_store, page);
     const QByteArray damaged = fileBytes(m_store);
 
-    store::CheckDB(m_store);
-    const std::optional<store::RepairReport> report = store::takeRepairReport();
+    const std::optional<RepairReport> report = store::CheckDB(m_store);
     QVERIFY(report);
     QVERIFY(report->rebuilt);
     QCOMPARE(report->damagedCopy, m_store + QStringLiteral(".damaged"));
@@ -163,13 +164,12 @@ void TestRepair::damagedPageCostsOnlyItsRows()
                                           (table == QLatin1String("farmInfo") ? lost.size() : 0)));
 
     // New paddocks still get IDs above every ID handed out before, also above lost ones.
-    store::addPaddock(sampleInfo(QStringLiteral("New"), QStringLiteral("New")),
+    storeAdd(sampleInfo(QStringLiteral("New"), QStringLiteral("New")),
                       sampleCode(QStringLiteral("New"), QStringLiteral("New")));
     QCOMPARE(querySql(m_store, QStringLiteral("SELECT max(ID) FROM farmCode")),
              QStringList{QString::number(paddockCount + 1)});
     // The repaired store passes the check without another repair.
-    store::CheckDB(m_store);
-    QVERIFY(!store::takeRepairReport());
+    QVERIFY(!store::CheckDB(m_store));
 }
 
 void TestRepair::staleCopiesAreReplaced()
@@ -179,8 +179,7 @@ void TestRepair::staleCopiesAreReplaced()
     destroyPage(m_store, pagesOf(m_store, QStringLiteral("farmCode"), QStringLiteral("leaf")).value(2));
     const QByteArray damaged = fileBytes(m_store);
 
-    store::CheckDB(m_store);
-    QVERIFY(store::takeRepairReport());
+    QVERIFY(store::CheckDB(m_store));
     QVERIFY(!QFileInfo::exists(m_store + QStringLiteral(".blk")));
     QCOMPARE(fileBytes(m_store + QStringLiteral(".damaged")), damaged);
     QCOMPARE(querySql(m_store, QStringLiteral("PRAGMA quick_check")), QStringList{QStringLiteral("ok")});
@@ -207,7 +206,6 @@ void TestRepair::destroyedStoreIsLeftAlone()
     }
     const QByteArray before = fileBytes(m_store);
     expectStoreError(m_store, QStringLiteral("damaged beyond repair"), -1);
-    QVERIFY(!store::takeRepairReport());
     QCOMPARE(fileBytes(m_store), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("tvok.mdb")});
 }
@@ -256,7 +254,6 @@ void TestRepair::otherFailuresPassUnchanged()
         sqlite3_close(holder);
     }
     QFile::setPermissions(m_store, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QVERIFY(!store::takeRepairReport());
     QCOMPARE(fileBytes(m_store), before);
     const QStringList left = QDir(m_dir->path()).entryList(QDir::Files);
     QVERIFY2(left.isEmpty() || left == QStringList{QStringLiteral("tvok.mdb")}, qPrintable(left.join(u' ')));

@@ -1,10 +1,12 @@
+#include "store/storefile.h"
 #include "testsupport.h"
 
 #include "store/paddockstore.h"
-#include "wizard/filedialog.h"
-#include "wizard/messagebox.h"
-#include "wizard/program.h"
-#include "wizard/screens.h"
+#include "store/sqlitestore.h"
+#include "ui/filedialog.h"
+#include "ui/messagebox.h"
+#include "ui/program.h"
+#include "ui/screens.h"
 #include "wizard/startup.h"
 
 #include <QDir>
@@ -75,6 +77,12 @@ QStringList querySql(const QString& storePath, const QString& sqlText)
     }
     sqlite3_finalize(stmt);
     return rows;
+}
+
+CoefficientSource coefficientsOf(const QString& storePath)
+{
+    auto store = std::make_shared<SqliteStore>(storePath);
+    return [store](Pathway pathway, int regionNo) { return store->coefficientRow(pathway, regionNo); };
 }
 
 QWidget* screenWidget(const QString& screenName)

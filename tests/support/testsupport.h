@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/calculation.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,6 +16,9 @@ QString makeStore(const QString& folder, bool withCoefficients = true);
 void execSql(const QString& storePath, const QString& sqlText);
 // The first column of every row of a query, as text.
 QStringList querySql(const QString& storePath, const QString& sqlText);
+
+// The coefficient rows of a store file, as the report reads them (one connection for the source's life).
+CoefficientSource coefficientsOf(const QString& storePath);
 
 // A loaded window of the program by objectName; fails the test loudly when it is not loaded.
 QWidget* screenWidget(const QString& screenName);

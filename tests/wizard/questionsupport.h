@@ -3,9 +3,11 @@
 // Helpers of the question screen tests: an assessment started on Farm Information, a saved
 // farmCode row written straight into the store, and the reload of a screen from it.
 
+#include "engine/answers.h"
+#include "engine/savedpaddock.h"
 #include "store/paddockstore.h"
 #include "testsupport.h"
-#include "wizard/screens.h"
+#include "ui/screens.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,36 +36,58 @@ inline void startAssessment(const QString& enterprise, const QString& stateName 
     if (!enterprise.isEmpty())
         control<QRadioButton>("frmInfo", "opt" + enterprise.toLower())->click();
     control<QLabel>("frmInfo", "lblstatus")->setText(stateName);
+    // What leaving Farm Information forward writes into the assessment.
+    Assessment& a = state().assessment;
+    a.farm = farmName;
+    a.paddock = paddockName;
+    a.enterprise = enterpriseFromWord(enterprise);
+    a.state = stateName;
+}
+
+// The codes the assessment in progress scores, from the answers the screens wrote.
+inline PaddockAssessment writtenCodes()
+{
+    return codesOf(state().assessment);
+}
+
+// Answers no list and no slider position gives, so that a test sees which answers Next wrote: every
+// unwritten list code reads 0, and both sliders' codes 4.
+inline void markAnswers()
+{
+    Assessment& a = state().assessment;
+    a.choices.fill(-1);
+    a.distance = 50;
+    a.cover = 60;
 }
 
 // Writes one farmCode row of the test paddock; the given positions override a complete row whose
 // list indexes are all 0.
 inline void insertFarmCode(const QString& storePath, const QHash<int, QVariant>& values)
 {
-    QHash<int, QVariant> row{{store::colName, farmName},
-                             {store::colPaddock, paddockName},
-                             {store::colEnterprise, QStringLiteral("Dairy")},
-                             {store::colState, QStringLiteral("Victoria")},
-                             {store::colRegion, QStringLiteral("South West")},
-                             {store::colWaterway, QStringLiteral("0")},
-                             {store::colRainfall, 4},
-                             {store::colSptType, QStringLiteral("Colwell")},
-                             {store::colEffluent, QStringLiteral("no")},
-                             {store::colGroundcover, QStringLiteral("0")},
-                             {store::colIrrigation, QStringLiteral("No")},
-                             {store::colRegionNo, 11}};
+    QHash<int, QVariant> row{{paddock::colName, farmName},
+                             {paddock::colPaddock, paddockName},
+                             {paddock::colEnterprise, QStringLiteral("Dairy")},
+                             {paddock::colState, QStringLiteral("Victoria")},
+                             {paddock::colRegion, QStringLiteral("South West")},
+                             {paddock::colWaterway, QStringLiteral("0")},
+                             {paddock::colRainfall, 4},
+                             {paddock::colSptType, QStringLiteral("Colwell")},
+                             {paddock::colEffluent, QStringLiteral("no")},
+                             {paddock::colGroundcover, QStringLiteral("0")},
+                             {paddock::colIrrigation, QStringLiteral("No")},
+                             {paddock::colRegionNo, 11}};
     for (int column :
-         {store::colSlope, store::colShape, store::colWaterlogged, store::colFeature, store::colSoil,
-          store::colGroundwater, store::colPbi, store::colSpt, store::colPrate, store::colNrate, store::colHotspot,
-          store::colTiming, store::colErate, store::colEmethod, store::colStockrate, store::colPasture})
+         {paddock::colSlope, paddock::colShape, paddock::colWaterlogged, paddock::colFeature, paddock::colSoil,
+          paddock::colGroundwater, paddock::colPbi, paddock::colSpt, paddock::colPrate, paddock::colNrate, paddock::colHotspot,
+          paddock::colTiming, paddock::colErate, paddock::colEmethod, paddock::colStockrate, paddock::colPasture})
         row[column] = 0;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         row[it.key()] = it.value();
 
     QStringList columns;
     QStringList literals;
-    for (int position = 1; position < store::paddockColumnCount; ++position) {
-        columns << QLatin1String(store::paddockColumns[std::size_t(position)]);
+    for (int position = 1; position < paddock::columnCount; ++position) {
+        columns << QLatin1String(paddock::columnNames[std::size_t(position)]);
         const QVariant value = row.value(position);
         if (value.isNull())
             literals << QStringLiteral("NULL");
@@ -75,13 +99,18 @@ inline void insertFarmCode(const QString& storePath, const QHash<int, QVariant>&
     execSql(storePath, "INSERT INTO farmCode (" + columns.join(", ") + ") VALUES (" + literals.join(", ") + ");");
 }
 
-// What "Load" on the Load Paddock window leaves behind for the question screens. Farm Information
-// keeps its own flag clear so that the tests fill it by hand.
+// What "Load" on the Load Paddock window leaves behind for the question screens: the saved row read
+// into the wizard state and the reload flags set. Farm Information keeps its own flag clear so that
+// the tests fill it by hand.
 inline void markPaddockLoaded()
 {
     WizardState& s = state();
     s.farm = farmName;
     s.paddock = paddockName;
+    const std::optional<paddock::Record> row = store::open()->findFarmCode(farmName, paddockName);
+    QVERIFY(row.has_value());
+    s.saved = assessmentFromRow(*row);
+    s.assessment = s.saved;
     s.chkLoadLand = s.chkLoadDairy = s.chkLoadBeef = s.chkLoadDaily = true;
 }
 

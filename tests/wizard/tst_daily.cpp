@@ -1,6 +1,6 @@
 #include "engine/codes.h"
 #include "questionsupport.h"
-#include "wizard/messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -51,12 +51,6 @@ void goToReport()
     control<QPushButton>(screen, "cmdReport")->click();
 }
 
-void markCodes()
-{
-    PastureCodes& p = state().pasture;
-    p.rate = p.dominant = p.cover = -7;
-}
-
 } // namespace
 
 class TestPasture : public QObject
@@ -79,7 +73,6 @@ private Q_SLOTS:
     void reload_data();
     void reload();
     void resetPageRestoresSavedPaddock();
-    void reloadWithoutRow();
 };
 
 void TestPasture::layoutAndTexts()
@@ -128,7 +121,7 @@ void TestPasture::emptyBoxStopsReport_data()
     QTest::addColumn<int>("rate");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("rateCode");
-    QTest::newRow("both empty") << -1 << rateMessage << -7;
+    QTest::newRow("both empty") << -1 << rateMessage << 0;
     QTest::newRow("pasture type empty") << 3 << pastureMessage << 8;
 }
 
@@ -139,17 +132,17 @@ void TestPasture::emptyBoxStopsReport()
     QFETCH(int, rateCode);
     GuiFixture fixture;
     showPasture();
-    markCodes();
-    state().pasture.nextform = true;
+    markAnswers();
+    state().pastureNextform = true;
     rateBox()->setCurrentIndex(rate);
     goToReport();
     QCOMPARE(MessageBox::shownTexts(), QStringList{message});
     QCOMPARE(MessageBox::shown().first().title, QStringLiteral("Warning"));
     QCOMPARE(MessageBox::shown().first().icon, MessageBox::Warning);
-    QVERIFY(!state().pasture.nextform);
-    QCOMPARE(int(state().pasture.rate), rateCode);
-    QCOMPARE(state().pasture.dominant, qint16(-7));
-    QCOMPARE(state().pasture.cover, qint16(-7));
+    QVERIFY(!state().pastureNextform);
+    QCOMPARE(int(writtenCodes().rate), rateCode);
+    QCOMPARE(writtenCodes().dominant, qint16(0));
+    QCOMPARE(writtenCodes().cover, qint16(4));
     QVERIFY(Screens::instance().isVisible(ScreenId::frmdaily));
     QVERIFY(!Screens::instance().isLoaded(ScreenId::frmReport));
     verifyMessageBoxesConsumed();
@@ -184,9 +177,9 @@ void TestPasture::listCodes()
     goToReport();
     QVERIFY(!MessageBox::shownTexts().contains(rateMessage));
     QVERIFY(!MessageBox::shownTexts().contains(pastureMessage));
-    QCOMPARE(int(state().pasture.rate), rateCode);
-    QCOMPARE(int(state().pasture.dominant), pastureCode);
-    QVERIFY(state().pasture.nextform);
+    QCOMPARE(int(writtenCodes().rate), rateCode);
+    QCOMPARE(int(writtenCodes().dominant), pastureCode);
+    QVERIFY(state().pastureNextform);
     verifyMessageBoxesConsumed();
 }
 
@@ -210,7 +203,7 @@ void TestPasture::groundCover()
     rateBox()->setCurrentIndex(0);
     pastureBox()->setCurrentIndex(0);
     goToReport();
-    QCOMPARE(int(state().pasture.cover), code);
+    QCOMPARE(int(writtenCodes().cover), code);
     verifyMessageBoxesConsumed();
 }
 
@@ -243,9 +236,9 @@ void TestPasture::goToReportLeaves()
     QVERIFY(!screens.isVisible(ScreenId::frmdaily));
     if (screens.hasFactory(ScreenId::frmReport))
         QVERIFY(screens.isVisible(ScreenId::frmReport));
-    QCOMPARE(state().pasture.rate, qint16(2));
-    QCOMPARE(state().pasture.dominant, qint16(4));
-    QCOMPARE(state().pasture.cover, qint16(2));
+    QCOMPARE(writtenCodes().rate, qint16(2));
+    QCOMPARE(writtenCodes().dominant, qint16(4));
+    QCOMPARE(writtenCodes().cover, qint16(2));
     verifyMessageBoxesConsumed();
 }
 
@@ -355,10 +348,10 @@ void TestPasture::reload()
     QFETCH(int, coverValue);
     QFETCH(bool, irrigated);
     GuiFixture fixture;
-    insertFarmCode(fixture.store(), {{store::colStockrate, rate},
-                                     {store::colPasture, pasture},
-                                     {store::colGroundcover, groundcover},
-                                     {store::colIrrigation, irrigation}});
+    insertFarmCode(fixture.store(), {{paddock::colStockrate, rate},
+                                     {paddock::colPasture, pasture},
+                                     {paddock::colGroundcover, groundcover},
+                                     {paddock::colIrrigation, irrigation}});
     markPaddockLoaded();
     showPasture();
     QCOMPARE(MessageBox::shownTexts(), QStringList());
@@ -376,10 +369,10 @@ void TestPasture::reload()
 void TestPasture::resetPageRestoresSavedPaddock()
 {
     GuiFixture fixture;
-    insertFarmCode(fixture.store(), {{store::colStockrate, 1},
-                                     {store::colPasture, 3},
-                                     {store::colGroundcover, "65"},
-                                     {store::colIrrigation, "yes"}});
+    insertFarmCode(fixture.store(), {{paddock::colStockrate, 1},
+                                     {paddock::colPasture, 3},
+                                     {paddock::colGroundcover, "65"},
+                                     {paddock::colIrrigation, "yes"}});
     markPaddockLoaded();
     showPasture();
     rateBox()->setCurrentIndex(-1);
@@ -392,22 +385,6 @@ void TestPasture::resetPageRestoresSavedPaddock()
     QCOMPARE(label("lblStatus"), QStringLiteral("65"));
     QVERIFY(option("optyes")->isChecked());
     QCOMPARE(label("lblirrigation"), QStringLiteral("Yes"));
-    verifyMessageBoxesConsumed();
-}
-
-void TestPasture::reloadWithoutRow()
-{
-    GuiFixture fixture;
-    markPaddockLoaded();
-    showPasture();
-    QCOMPARE(MessageBox::shown().size(), 1);
-    QCOMPARE(MessageBox::shown().first().title, QStringLiteral("Warning"));
-    QVERIFY(MessageBox::shownTexts().first().contains(paddockName));
-    QCOMPARE(rateBox()->currentIndex(), -1);
-    QCOMPARE(pastureBox()->currentIndex(), -1);
-    QCOMPARE(cover()->value(), 0);
-    QVERIFY(option("optno")->isChecked());
-    QCOMPARE(label("lblirrigation"), QStringLiteral("no"));
     verifyMessageBoxesConsumed();
 }
 

@@ -3,10 +3,10 @@
 #include "wizard/frminstruction.h"
 #include "wizard/frmsummary.h"
 #include "wizard/frmtitle.h"
-#include "wizard/messagebox.h"
-#include "wizard/picture.h"
-#include "wizard/program.h"
-#include "wizard/screens.h"
+#include "ui/messagebox.h"
+#include "ui/picture.h"
+#include "ui/program.h"
+#include "ui/screens.h"
 #include "wizard/statemap.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "engine/codes.h"
 #include "questionsupport.h"
-#include "wizard/messagebox.h"
-#include "wizard/program.h"
+#include "ui/messagebox.h"
+#include "ui/program.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -20,22 +20,22 @@ struct Box
 {
     const char* name;
     ChoiceList list;
-    qint16 LandCodes::*code;
+    qint16 PaddockAssessment::*code;
     const char* message;
 };
 
 const Box boxes[] = {
-    {"cboslope", ChoiceList::Slope, &LandCodes::slope, "Please select your choice from the slope box!"},
-    {"cboshape", ChoiceList::Shape, &LandCodes::shape, "Please select your choice from the Shape box!"},
-    {"cbowater", ChoiceList::Waterlogged, &LandCodes::waterlogged,
+    {"cboslope", ChoiceList::Slope, &PaddockAssessment::slope, "Please select your choice from the slope box!"},
+    {"cboshape", ChoiceList::Shape, &PaddockAssessment::shape, "Please select your choice from the Shape box!"},
+    {"cbowater", ChoiceList::Waterlogged, &PaddockAssessment::waterlogged,
      "Please select your choice from the Waterlogged Area % box!"},
-    {"cborunoff", ChoiceList::RunoffFeatures, &LandCodes::feature,
+    {"cborunoff", ChoiceList::RunoffFeatures, &PaddockAssessment::feature,
      "Please select your choice from the runoff modifying features box!"},
-    {"cbosoilchar", ChoiceList::SoilProfile, &LandCodes::soil,
+    {"cbosoilchar", ChoiceList::SoilProfile, &PaddockAssessment::soil,
      "Please select your choice from the soil profile type box!"},
-    {"cbowatertable", ChoiceList::GroundWater, &LandCodes::groundwater,
+    {"cbowatertable", ChoiceList::GroundWater, &PaddockAssessment::groundwater,
      "Please select your choice from the Ground Water box!"},
-    {"cbosoilP", ChoiceList::PFixation, &LandCodes::pbi,
+    {"cbosoilP", ChoiceList::PFixation, &PaddockAssessment::pbi,
      "Please select your choice from the Surface soil P retention box!"},
 };
 constexpr int boxCount = int(std::size(boxes));
@@ -64,14 +64,6 @@ void showLandFeatures(const QString& enterprise = QStringLiteral("Dairy"))
 void pressNext()
 {
     control<QPushButton>(screen, "cmdnext")->click();
-}
-
-// Codes that no list yields, so that a test sees which codes Next wrote.
-void markCodes()
-{
-    LandCodes& land = state().land;
-    land.slope = land.shape = land.waterlogged = land.feature = land.distance = land.soil = land.groundwater =
-        land.pbi = -7;
 }
 
 QList<int> chosenIndexes()
@@ -105,8 +97,6 @@ private Q_SLOTS:
     void reload_data();
     void reload();
     void resetPageRestoresSavedPaddock();
-    void reloadWithoutRow();
-    void reloadStoreFailure();
     void exitEndsProgram();
 };
 
@@ -162,24 +152,24 @@ void TestLandFeatures::emptyBoxStopsNext()
     QFETCH(int, empty);
     GuiFixture fixture;
     showLandFeatures();
-    markCodes();
+    markAnswers();
     // Every other box holds its last entry: the boxes after the empty one are never tested.
     for (int i = 0; i < boxCount; ++i) {
         if (i != empty)
             box(i)->setCurrentIndex(box(i)->count() - 1);
     }
-    state().land.nextform = true;
+    state().landNextform = true;
     pressNext();
 
     QCOMPARE(MessageBox::shownTexts(), QStringList{QLatin1String(boxes[empty].message)});
     QCOMPARE(MessageBox::shown().first().title, QStringLiteral("Warning"));
     QCOMPARE(MessageBox::shown().first().icon, MessageBox::Warning);
-    QVERIFY(!state().land.nextform);
+    QVERIFY(!state().landNextform);
     for (int i = 0; i < boxCount; ++i) {
-        const qint16 expected = i < empty ? codes::codeAt(boxes[i].list, box(i)->count() - 1) : qint16(-7);
-        QCOMPARE(state().land.*boxes[i].code, expected);
+        const qint16 expected = i < empty ? codes::codeAt(boxes[i].list, box(i)->count() - 1) : qint16(0);
+        QCOMPARE(writtenCodes().*boxes[i].code, expected);
     }
-    QCOMPARE(state().land.distance, qint16(-7));
+    QCOMPARE(writtenCodes().distance, qint16(4));
     QVERIFY(Screens::instance().isVisible(ScreenId::frmlandchar));
     QVERIFY(!Screens::instance().isLoaded(ScreenId::frmdairyfactor));
     verifyMessageBoxesConsumed();
@@ -208,8 +198,8 @@ void TestLandFeatures::listCodes()
     pressNext();
     QCOMPARE(MessageBox::shownTexts(), QStringList());
     for (int i = 0; i < boxCount; ++i)
-        QCOMPARE(int(state().land.*boxes[i].code), expected[i]);
-    QVERIFY(state().land.nextform);
+        QCOMPARE(int(writtenCodes().*boxes[i].code), expected[i]);
+    QVERIFY(state().landNextform);
     verifyMessageBoxesConsumed();
 }
 
@@ -240,7 +230,7 @@ void TestLandFeatures::proximitySlider()
     for (int i = 0; i < boxCount; ++i)
         box(i)->setCurrentIndex(0);
     pressNext();
-    QCOMPARE(int(state().land.distance), code);
+    QCOMPARE(int(writtenCodes().distance), code);
     verifyMessageBoxesConsumed();
 }
 
@@ -303,7 +293,7 @@ void TestLandFeatures::resetPageEmpties()
         box(i)->setCurrentIndex(2);
     slider()->setValue(120);
     pressNext();
-    const LandCodes written = state().land;
+    const PaddockAssessment written = writtenCodes();
     Screens::instance().show(ScreenId::frmlandchar);
 
     menuItem(screen, "menureset")->trigger();
@@ -315,8 +305,8 @@ void TestLandFeatures::resetPageEmpties()
     QCOMPARE(slider()->value(), 0);
     QCOMPARE(valueBox(), QStringLiteral("0"));
     // Only Next writes codes.
-    QCOMPARE(state().land.slope, written.slope);
-    QCOMPARE(state().land.distance, written.distance);
+    QCOMPARE(writtenCodes().slope, written.slope);
+    QCOMPARE(writtenCodes().distance, written.distance);
     verifyMessageBoxesConsumed();
 }
 
@@ -337,8 +327,8 @@ void TestLandFeatures::restartKeepsCodes()
     QVERIFY(!screens.isLoaded(ScreenId::frmdairyfactor));
     QVERIFY(screens.isVisible(ScreenId::frmtitle));
     // The codes outlive the screen; the next showing starts empty.
-    QCOMPARE(state().land.slope, qint16(1));
-    QCOMPARE(state().land.distance, qint16(1));
+    QCOMPARE(writtenCodes().slope, qint16(1));
+    QCOMPARE(writtenCodes().distance, qint16(1));
     screens.show(ScreenId::frmlandchar);
     QCOMPARE(chosenIndexes(), noneChosen);
     QCOMPARE(valueBox(), QStringLiteral("0"));
@@ -374,9 +364,9 @@ void TestLandFeatures::reload()
     QFETCH(int, sliderValue);
     QFETCH(QString, shown);
     GuiFixture fixture;
-    const int columns[] = {store::colSlope, store::colShape,       store::colWaterlogged, store::colFeature,
-                           store::colSoil,  store::colGroundwater, store::colPbi};
-    QHash<int, QVariant> row{{store::colWaterway, waterway}};
+    const int columns[] = {paddock::colSlope, paddock::colShape,       paddock::colWaterlogged, paddock::colFeature,
+                           paddock::colSoil,  paddock::colGroundwater, paddock::colPbi};
+    QHash<int, QVariant> row{{paddock::colWaterway, waterway}};
     for (int i = 0; i < boxCount; ++i)
         row[columns[i]] = stored[i];
     insertFarmCode(fixture.store(), row);
@@ -397,7 +387,7 @@ void TestLandFeatures::reload()
 void TestLandFeatures::resetPageRestoresSavedPaddock()
 {
     GuiFixture fixture;
-    insertFarmCode(fixture.store(), {{store::colSlope, 2}, {store::colGroundwater, 2}, {store::colWaterway, "300+"}});
+    insertFarmCode(fixture.store(), {{paddock::colSlope, 2}, {paddock::colGroundwater, 2}, {paddock::colWaterway, "300+"}});
     markPaddockLoaded();
     showLandFeatures();
     box(0)->setCurrentIndex(0);
@@ -409,35 +399,6 @@ void TestLandFeatures::resetPageRestoresSavedPaddock()
     QCOMPARE(box(5)->currentText(), QStringLiteral("< 1.5 m"));
     QCOMPARE(slider()->value(), 301);
     QCOMPARE(valueBox(), QStringLiteral("300+"));
-    verifyMessageBoxesConsumed();
-}
-
-void TestLandFeatures::reloadWithoutRow()
-{
-    GuiFixture fixture;
-    markPaddockLoaded();
-    showLandFeatures();
-    QCOMPARE(MessageBox::shown().size(), 1);
-    QCOMPARE(MessageBox::shown().first().title, QStringLiteral("Warning"));
-    QVERIFY(MessageBox::shownTexts().first().contains(paddockName));
-    QCOMPARE(chosenIndexes(), noneChosen);
-    QCOMPARE(slider()->value(), 0);
-    QCOMPARE(valueBox(), QStringLiteral("0"));
-    QVERIFY(Screens::instance().isVisible(ScreenId::frmlandchar));
-    verifyMessageBoxesConsumed();
-}
-
-void TestLandFeatures::reloadStoreFailure()
-{
-    GuiFixture fixture;
-    markPaddockLoaded();
-    startAssessment("Dairy");
-    QVERIFY(QFile::remove(fixture.store()));
-    Screens::instance().show(ScreenId::frmlandchar);
-    QCOMPARE(MessageBox::shown().size(), 1);
-    QVERIFY(!MessageBox::shownTexts().first().isEmpty());
-    QCOMPARE(chosenIndexes(), noneChosen);
-    QCOMPARE(valueBox(), QStringLiteral("0"));
     verifyMessageBoxesConsumed();
 }
 

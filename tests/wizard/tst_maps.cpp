@@ -2,9 +2,9 @@
 #include "wizard/frmInfo.h"
 #include "wizard/frmsummary.h"
 #include "wizard/maplayout.h"
-#include "wizard/messagebox.h"
-#include "wizard/picture.h"
-#include "wizard/screens.h"
+#include "ui/messagebox.h"
+#include "ui/picture.h"
+#include "ui/screens.h"
 #include "wizard/statemap.h"
 
 #include <QLabel>

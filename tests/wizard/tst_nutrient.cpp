@@ -1,6 +1,6 @@
 #include "engine/codes.h"
 #include "questionsupport.h"
-#include "wizard/messagebox.h"
+#include "ui/messagebox.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -15,7 +15,7 @@ struct Target
 {
     QString screen;
     ScreenId id;
-    NutrientCodes WizardState::*codes;
+    NutrientScreenState WizardState::*screenState;
     ChoiceList pRateList;
     QString yesWord;
     QString noWord;
@@ -34,19 +34,19 @@ Target target(const QString& enterprise)
 struct Box
 {
     const char* name;
-    qint16 NutrientCodes::*code;
+    qint16 PaddockAssessment::*code;
     const char* message;
 };
 
 const Box boxes[] = {
-    {"cbosoilP", &NutrientCodes::spt, "Please select your choice from the Soil P test box!"},
-    {"cboPrate", &NutrientCodes::prate, "Please select your choice from the Annual fertiliser P application rate box!"},
-    {"cboNrate", &NutrientCodes::nrate, "Please select your choice from the Nitrogen fertiliser rate box!"},
-    {"cbohotspot", &NutrientCodes::hotspot, "Please select your choice from the Hotspot box!"},
-    {"cbotiming", &NutrientCodes::timing,
+    {"cbosoilP", &PaddockAssessment::spt, "Please select your choice from the Soil P test box!"},
+    {"cboPrate", &PaddockAssessment::prate, "Please select your choice from the Annual fertiliser P application rate box!"},
+    {"cboNrate", &PaddockAssessment::nrate, "Please select your choice from the Nitrogen fertiliser rate box!"},
+    {"cbohotspot", &PaddockAssessment::hotspot, "Please select your choice from the Hotspot box!"},
+    {"cbotiming", &PaddockAssessment::timing,
      "Please select your choice from the Timing of nitrogen fertiliser application box!"},
-    {"cboeffluentA", &NutrientCodes::effluentrate, "Please select the Effluent rate box!"},
-    {"cboeffluentB", &NutrientCodes::effluenttiming, "Please select the Effluent application and timing box!"},
+    {"cboeffluentA", &PaddockAssessment::effluentrate, "Please select the Effluent rate box!"},
+    {"cboeffluentB", &PaddockAssessment::effluenttiming, "Please select the Effluent application and timing box!"},
 };
 constexpr int boxCount = int(std::size(boxes));
 constexpr int effluentRate = 5;
@@ -67,7 +67,7 @@ public:
     template <class T = QWidget> T* get(const char* name) const { return control<T>(t.screen, QLatin1String(name)); }
     QComboBox* box(int i) const { return get<QComboBox>(boxes[i].name); }
     QRadioButton* option(const char* name) const { return get<QRadioButton>(name); }
-    NutrientCodes& codes() const { return state().*t.codes; }
+    NutrientScreenState& screenState() const { return state().*t.screenState; }
     QString text(const char* label) const { return get<QLabel>(label)->text(); }
     void next() const { get<QPushButton>("cmdnext")->click(); }
 
@@ -96,11 +96,6 @@ public:
         if (!shown && !hidden)
             qFatal("effluent rows partly shown");
         return shown;
-    }
-    void markCodes() const
-    {
-        for (const Box& b : boxes)
-            codes().*b.code = -7;
     }
 
     Target t;
@@ -134,7 +129,6 @@ private Q_SLOTS:
     void reload_data();
     void reload();
     void resetPageRestoresSavedPaddock();
-    void reloadWithoutRow();
     void helpIcons();
 };
 
@@ -228,7 +222,7 @@ void TestNutrient::defaultTestFollowsState()
     QCOMPARE(s.box(0)->currentText(), QString());
     QCOMPARE(s.text("lblspttype"), kind == NoTest ? QString() : kind == Olsen ? "Olsen" : "Colwell");
     if (kind != NoTest)
-        QCOMPARE(s.codes().olsenTest, kind == Olsen);
+        QCOMPARE(s.screenState().olsenTest, kind == Olsen);
     QVERIFY(s.option("optNo")->isChecked());
     QVERIFY(!s.effluentRowsShown());
     QCOMPARE(s.text("lbleffluent"), s.t.noWord);
@@ -246,7 +240,7 @@ void TestNutrient::switchingTestEmptiesSoilP()
     QCOMPARE(items(s.box(0)), codes::entries(ChoiceList::SoilPColwell));
     QCOMPARE(s.box(0)->currentIndex(), -1);
     QCOMPARE(s.text("lblspttype"), QStringLiteral("Colwell"));
-    QVERIFY(!s.codes().olsenTest);
+    QVERIFY(!s.screenState().olsenTest);
     s.next();
     QCOMPARE(MessageBox::shownTexts(), QStringList{"Please select your choice from the Soil P test box!"});
 
@@ -255,7 +249,7 @@ void TestNutrient::switchingTestEmptiesSoilP()
     QCOMPARE(items(s.box(0)), codes::entries(ChoiceList::SoilPOlsen));
     QCOMPARE(s.box(0)->currentIndex(), -1);
     QCOMPARE(s.text("lblspttype"), QStringLiteral("Olsen"));
-    QVERIFY(s.codes().olsenTest);
+    QVERIFY(s.screenState().olsenTest);
     // The other answers stay.
     QCOMPARE(s.chosen().mid(1), QList<int>(boxCount - 1, 1));
     verifyMessageBoxesConsumed();
@@ -285,16 +279,16 @@ void TestNutrient::emptyBoxStopsNext()
         s.option("optYes")->click();
     s.answerAll(3);
     s.box(empty)->setCurrentIndex(-1);
-    s.markCodes();
-    s.codes().nextform = true;
+    markAnswers();
+    s.screenState().nextform = true;
     s.next();
 
     QCOMPARE(MessageBox::shownTexts(), QStringList{QLatin1String(boxes[empty].message)});
     QCOMPARE(MessageBox::shown().first().title, QStringLiteral("Warning"));
     QCOMPARE(MessageBox::shown().first().icon, MessageBox::Warning);
-    QVERIFY(!s.codes().nextform);
+    QVERIFY(!s.screenState().nextform);
     for (int i = 0; i < boxCount; ++i)
-        QCOMPARE(s.codes().*boxes[i].code, qint16(i < empty ? 8 : -7));
+        QCOMPARE(writtenCodes().*boxes[i].code, qint16(i < empty ? 8 : 0));
     QVERIFY(Screens::instance().isVisible(s.t.id));
     QVERIFY(!Screens::instance().isLoaded(ScreenId::frmdaily));
     verifyMessageBoxesConsumed();
@@ -337,15 +331,15 @@ void TestNutrient::listCodes()
     QFETCH(QList<int>, expected);
     GuiFixture fixture;
     NutrientScreenUnderTest s(enterprise, stateName);
-    s.markCodes();
+    markAnswers();
     s.option(effluent ? "optYes" : "optNo")->click();
     for (int i = 0; i < boxCount; ++i)
         s.box(i)->setCurrentIndex(indexes[i]);
     s.next();
     QCOMPARE(MessageBox::shownTexts(), QStringList());
     for (int i = 0; i < boxCount; ++i)
-        QCOMPARE(int(s.codes().*boxes[i].code), expected[i]);
-    QVERIFY(s.codes().nextform);
+        QCOMPARE(int(writtenCodes().*boxes[i].code), expected[i]);
+    QVERIFY(s.screenState().nextform);
     verifyMessageBoxesConsumed();
 }
 
@@ -449,7 +443,7 @@ void TestNutrient::resetPageEmpties()
     QVERIFY(!s.effluentRowsShown());
     QCOMPARE(s.text("lbleffluent"), QStringLiteral("no"));
     QCOMPARE(s.text("lblspttype"), QStringLiteral("Olsen"));
-    QVERIFY(s.codes().olsenTest);
+    QVERIFY(s.screenState().olsenTest);
 
     // Reset Page finding the default options already chosen still empties the soil P box.
     s.answerAll(1);
@@ -523,9 +517,9 @@ void TestNutrient::reload()
     QFETCH(bool, effluent);
     QFETCH(QList<int>, chosen);
     GuiFixture fixture;
-    const int columns[] = {store::colSpt,    store::colPrate, store::colNrate,  store::colHotspot,
-                           store::colTiming, store::colErate, store::colEmethod};
-    QHash<int, QVariant> row{{store::colSptType, testWord}, {store::colEffluent, effluentWord}};
+    const int columns[] = {paddock::colSpt,    paddock::colPrate, paddock::colNrate,  paddock::colHotspot,
+                           paddock::colTiming, paddock::colErate, paddock::colEmethod};
+    QHash<int, QVariant> row{{paddock::colSptType, testWord}, {paddock::colEffluent, effluentWord}};
     for (int i = 0; i < boxCount; ++i)
         row[columns[i]] = stored[i];
     insertFarmCode(fixture.store(), row);
@@ -538,7 +532,7 @@ void TestNutrient::reload()
     QCOMPARE(s.option("optOlsen")->isChecked(), kind == Olsen);
     if (kind != NoTest) {
         QCOMPARE(s.text("lblspttype"), kind == Olsen ? "Olsen" : "Colwell");
-        QCOMPARE(s.codes().olsenTest, kind == Olsen);
+        QCOMPARE(s.screenState().olsenTest, kind == Olsen);
     }
     QCOMPARE(s.option("optYes")->isChecked(), effluent);
     QCOMPARE(s.option("optNo")->isChecked(), !effluent);
@@ -554,11 +548,11 @@ void TestNutrient::reload()
 void TestNutrient::resetPageRestoresSavedPaddock()
 {
     GuiFixture fixture;
-    insertFarmCode(fixture.store(), {{store::colSptType, "Olsen"},
-                                     {store::colSpt, 3},
-                                     {store::colTiming, 2},
-                                     {store::colEffluent, "Yes"},
-                                     {store::colErate, 0}});
+    insertFarmCode(fixture.store(), {{paddock::colSptType, "Olsen"},
+                                     {paddock::colSpt, 3},
+                                     {paddock::colTiming, 2},
+                                     {paddock::colEffluent, "Yes"},
+                                     {paddock::colErate, 0}});
     markPaddockLoaded();
     NutrientScreenUnderTest s("Sheep", "Queensland");
     s.option("optColwell")->click();
@@ -575,24 +569,8 @@ void TestNutrient::resetPageRestoresSavedPaddock()
 
     s.next();
     QCOMPARE(MessageBox::shownTexts(), QStringList());
-    QCOMPARE(s.codes().timing, qint16(0));
-    QCOMPARE(s.codes().effluentrate, qint16(1));
-    verifyMessageBoxesConsumed();
-}
-
-void TestNutrient::reloadWithoutRow()
-{
-    GuiFixture fixture;
-    markPaddockLoaded();
-    NutrientScreenUnderTest s("Dairy", "Victoria");
-    QCOMPARE(MessageBox::shown().size(), 1);
-    QCOMPARE(MessageBox::shown().first().title, QStringLiteral("Warning"));
-    QVERIFY(MessageBox::shownTexts().first().contains(farmName));
-    // The screen starts as a new assessment would.
-    QVERIFY(s.option("optOlsen")->isChecked());
-    QVERIFY(s.option("optNo")->isChecked());
-    QVERIFY(!s.effluentRowsShown());
-    QCOMPARE(s.chosen(), noneChosen);
+    QCOMPARE(writtenCodes().timing, qint16(0));
+    QCOMPARE(writtenCodes().effluentrate, qint16(1));
     verifyMessageBoxesConsumed();
 }
 

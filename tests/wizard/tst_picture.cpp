@@ -1,7 +1,7 @@
 // A picture draws its SVG resource at its own size, antialiased over what lies beneath, and takes
 // the drawn shape as its mask; several pictures of one drawing, at the same or other sizes, each
 // look as if they were alone.
-#include "wizard/picture.h"
+#include "ui/picture.h"
 
 #include <QBitmap>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The program's style is the platform's style: the same standard icons, the same menu bars, in
 // every window however many are opened.
 #include "testsupport.h"
-#include "wizard/programstyle.h"
+#include "ui/programstyle.h"
 
 #include <QLabel>
 #include <QMenuBar>

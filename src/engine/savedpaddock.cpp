@@ -1,0 +1,116 @@
+#include "savedpaddock.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace paddock;
+
+namespace {
+
+// The index a list box shows for a stored value: within the list, or none.
+int storedIndex(const QVariant& stored, int entries)
+{
+    const int index = storedWholeNumber(stored, -1);
+    return index >= 0 && index < entries ? index : -1;
+}
+
+bool isWord(const QVariant& stored, const char* word)
+{
+    return stored.toString().compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+void restoreChoice(Assessment& a, Question question, const Record& code)
+{
+    a.choice(question) = storedIndex(code[std::size_t(questionInfo(question).column)], int(entriesOf(question, a).size()));
+}
+
+} // namespace
+
+int storedWholeNumber(const QVariant& stored, int fallback)
+{
+    if (stored.isNull())
+        return fallback;
+    bool ok = false;
+    const int value = stored.toString().trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+int regionNumber(const QString& text)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok && number >= 0 && number <= std::numeric_limits<qint16>::max() ? number : 0;
+}
+
+Rows rowsOf(const Assessment& a, const PaddockAssessment& scored, const PathwayResults& results)
+{
+    Rows rows;
+    const auto both = [&rows](int column, const QVariant& value) {
+        rows.info[std::size_t(column)] = value;
+        rows.code[std::size_t(column)] = value;
+    };
+    both(colName, a.farm);
+    both(colPaddock, a.paddock);
+    both(colEnterprise, enterpriseWord(a.enterprise));
+    both(colState, a.state);
+    both(colRegion, a.region);
+    both(colWaterway, codes::distanceText(a.distance));
+    both(colSptType, soilTestWord(a.soilTest));
+    both(colEffluent, effluentWord(a.enterprise, a.effluent));
+    both(colGroundcover, QString::number(a.cover));
+    both(colIrrigation, irrigationWord(a.irrigation));
+    for (const QuestionInfo& q : listQuestions()) {
+        rows.info[std::size_t(q.column)] = answerText(q.question, a);
+        rows.code[std::size_t(q.column)] = hasList(q.question, a) ? a.choice(q.question) : -1;
+    }
+    rows.info[colRainfall] = scored.rainfall;
+    rows.code[colRainfall] = int(scored.surplusBase);
+    both(colRegionNo, int(scored.regionNo));
+    for (std::size_t i = 0; i < savedOrder.size(); ++i) {
+        const PathwayResult& result = results[std::size_t(savedOrder[i])];
+        both(colPrunoff + int(i), result.ranking);
+        both(colWhyPrunoff + int(i), result.reasons);
+    }
+    return rows;
+}
+
+Assessment assessmentFromRow(const Record& code)
+{
+    Assessment a;
+    a.farm = code[colName].toString();
+    a.paddock = code[colPaddock].toString();
+    a.enterprise = enterpriseFromWord(code[colEnterprise].toString());
+    a.state = code[colState].toString();
+    a.region = code[colRegion].toString();
+    a.regionNo = regionNumber(code[colRegionNo].toString());
+
+    for (Question q : {Question::Slope, Question::Shape, Question::Waterlogged, Question::RunoffFeatures,
+                       Question::SoilProfile, Question::GroundWater, Question::PFixation})
+        restoreChoice(a, q, code);
+    const QVariant& waterway = code[colWaterway];
+    a.distance = waterway.toString() == QLatin1String("300+")
+                     ? codes::distanceMaximum
+                     : std::clamp(storedWholeNumber(waterway, 0), 0, codes::distanceMaximum);
+
+    const QString test = code[colSptType].toString();
+    a.soilTest = test == soilTestWord(SoilTest::Colwell) ? SoilTest::Colwell
+                 : test == soilTestWord(SoilTest::Olsen) ? SoilTest::Olsen
+                                                         : SoilTest::None;
+    for (Question q : {Question::SoilP, Question::PRate, Question::NRate, Question::Hotspot, Question::Timing})
+        restoreChoice(a, q, code);
+    a.effluent = isWord(code[colEffluent], "yes");
+    if (a.effluent) {
+        restoreChoice(a, Question::EffluentRate, code);
+        restoreChoice(a, Question::EffluentTiming, code);
+    }
+
+    restoreChoice(a, Question::StockingRate, code);
+    restoreChoice(a, Question::PastureType, code);
+    a.cover = std::clamp(storedWholeNumber(code[colGroundcover], 0), 0, codes::coverMaximum);
+    // A fresh screen's "no" is kept as it was saved; any other word but yes reads as a chosen No.
+    const QVariant& irrigation = code[colIrrigation];
+    a.irrigation = irrigation.toString() == irrigationWord(Irrigation::Untouched) ? Irrigation::Untouched
+                   : isWord(irrigation, "yes")                                   ? Irrigation::Yes
+                                                                                 : Irrigation::No;
+    return a;
+}

@@ -1,0 +1,313 @@
+#include "resultsview.h"
+
+#include "ui/clickhandler.h"
+#include "ui/fonts.h"
+#include "ui/picture.h"
+#include "ui/units.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace {
+
+const QString frameTitle = QStringLiteral("Nutrient loss pathway");
+const QString moreCaption = QStringLiteral("More");
+
+// One row of the frame per pathway, top to bottom, with the objectNames of its controls. Twips,
+// inside the frame.
+struct RowDesign
+{
+    Pathway pathway;
+    const char* nameLabel;
+    const char* caption;
+    const char* ranking;
+    const char* score;
+    const char* reason;
+    const char* more;
+    int moreX, moreY, rowY;
+};
+
+constexpr RowDesign rowDesigns[] = {
+    {Pathway::prunoff, "Label11", "Runoff", "lblrunoffP", "lblrunoffPscore", "lblwhyprunoff", "lblprunoffMore", 9000,
+     840, 720},
+    {Pathway::psubsurface, "Label15", "Subsurface Lateral Flow ", "lblsubsurfaceP", "lblsubsurfacePscore",
+     "lblwhypsubsurface", "lblpsubsurfaceMore", 9000, 1440, 1320},
+    {Pathway::pdrainage, "Label19", "Deep Drainage", "lbldeepP", "lbldeepPscore", "lblwhypdrainage",
+     "lblpdrainageMore", 9000, 2040, 1920},
+    {Pathway::nrunoff, "Label13", "Runoff", "lblrunoffN", "lblrunoffNscore", "lblwhynrunoff", "lblnrunoffMore", 8880,
+     3120, 3120},
+    {Pathway::nsubsurface, "Label17", "Subsurface Lateral Flow", "lblsubsurfaceN", "lblsubsurfaceNscore",
+     "lblwhynsubsurface", "lblnsubsurfaceMore", 8880, 3840, 3720},
+    {Pathway::ndrainage, "Label21", "Deep Drainage", "lbldeepN", "lbldeepNscore", "lblwhyndrainage",
+     "lblndrainageMore", 8880, 4440, 4320},
+    {Pathway::nemission, "Label23", "Gaseous Emission", "lblNemission", "lblNemissionscore", "lblwhynemission",
+     "lblnemissionMore", 8880, 5040, 4920},
+};
+
+QLabel* newLabel(QWidget* parent, const char* objectName, const QString& text, const QRect& geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(objectName));
+    l->setGeometry(geometry);
+    return l;
+}
+
+QLabel* boldLabel(QWidget* parent, const char* objectName, const QString& text, const QRect& geometry)
+{
+    QLabel* l = newLabel(parent, objectName, text, geometry);
+    l->setFont(uiFont(8.25, true));
+    return l;
+}
+
+void makeBordered(QLabel* l)
+{
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+// A palette that sets one colour only; a widget given it takes every other colour from its parent,
+// as it would after setting that colour on a copy of its own palette. The few colours the report
+// uses are built once.
+const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
+{
+    static QHash<QPair<int, QRgb>, QPalette> palettes;
+    const QPair<int, QRgb> key(role, colour);
+    auto found = palettes.constFind(key);
+    if (found == palettes.cend()) {
+        QPalette palette;
+        palette.setColor(role, QColor::fromRgba(colour));
+        found = palettes.insert(key, palette);
+    }
+    return found.value();
+}
+
+// The one-pixel outline QPainter::drawRect strokes around `outline`. On a device of one device pixel
+// to the pixel it is four filled strips, the very same pixels at a fraction of the cost of the
+// stroker, which works pixel by pixel; elsewhere the pen is scaled and the stroker draws it.
+void strokeOutline(QPainter& painter, const QRect& outline, const QColor& colour)
+{
+    if (painter.device()->devicePixelRatio() != 1 || painter.transform().type() > QTransform::TxTranslate) {
+        painter.setPen(colour);
+        painter.drawRect(outline);
+        return;
+    }
+    const int x = outline.x();
+    const int y = outline.y();
+    const int w = outline.width();
+    const int h = outline.height();
+    painter.fillRect(QRect(x, y, w + 1, 1), colour);
+    painter.fillRect(QRect(x, y + h, w + 1, 1), colour);
+    painter.fillRect(QRect(x, y + 1, 1, h - 1), colour);
+    painter.fillRect(QRect(x + w, y + 1, 1, h - 1), colour);
+}
+
+} // namespace
+
+MoreLink::MoreLink(QWidget* parent)
+    : QLabel(moreCaption, parent)
+{
+    QFont font = uiFont(8.25);
+    font.setUnderline(true);
+    setFont(font);
+    setPalette(paletteSetting(QPalette::WindowText, QColor(Qt::red).rgba()));
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    connect(new ClickHandler(this), &ClickHandler::clicked, this, &MoreLink::clicked);
+}
+
+ColourBox::ColourBox(QWidget* parent)
+    : QLabel(parent)
+{
+    makeBordered(this);
+}
+
+void ColourBox::setBackground(const QColor& colour)
+{
+    setPalette(paletteSetting(QPalette::Window, colour.rgba()));
+    if (!m_filled) {
+        m_filled = true;
+        update();
+    }
+}
+
+void ColourBox::clearBackground()
+{
+    if (m_filled) {
+        m_filled = false;
+        update();
+    }
+}
+
+// What QLabel paints for a plain text (its frame, then the text in the frame's contents less the
+// margin and, beside a frame, half an "x" of indent on aligned sides), with the colour first, all
+// through one painter.
+void ColourBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_filled)
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+    drawFrame(&painter);
+    const QString shown = text();
+    if (shown.isEmpty())
+        return;
+    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment align = QStyle::visualAlignment(direction, alignment());
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int offset = indent();
+    if (offset < 0 && frameWidth())
+        offset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (offset > 0) {
+        if (align & Qt::AlignLeft)
+            area.setLeft(area.left() + offset);
+        if (align & Qt::AlignRight)
+            area.setRight(area.right() - offset);
+        if (align & Qt::AlignTop)
+            area.setTop(area.top() + offset);
+        if (align & Qt::AlignBottom)
+            area.setBottom(area.bottom() - offset);
+    }
+    QStyleOption option;
+    option.initFrom(this);
+    const int flags = int(align) | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), shown, foregroundRole());
+}
+
+ReasonBox::ReasonBox(QWidget* parent)
+    : QLabel(parent)
+{
+    makeBordered(this);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+}
+
+void ReasonBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    QString shown = text();
+    shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect().adjusted(2, 1, -2, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
+}
+
+PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
+    : QGroupBox(title, parent)
+{
+}
+
+void PathwayFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const QRect outline = rect().adjusted(0, metrics.height() / 2, -2, -2);
+    strokeOutline(painter, outline, palette().color(QPalette::Mid));
+    strokeOutline(painter, outline.translated(1, 1), palette().color(QPalette::Light));
+    const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 6, metrics.height());
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter, title());
+}
+
+ResultsView::ResultsView(QWidget* parent)
+    : PathwayFrame(frameTitle, parent)
+{
+    setObjectName(QStringLiteral("Frame2"));
+
+    // Headings sized to their texts; "(Max of 8)" reaches under the help image.
+    Label10 = newLabel(this, "Label10", QStringLiteral("Risk Ranking"), twipsRect(2520, 0, 1065, 255));
+    Label8 = newLabel(this, "Label8", QStringLiteral("Score"), twipsRect(3600, 0, 675, 255));
+    Label6 = newLabel(this, "Label6", QStringLiteral("(Max of 8)"), twipsRect(3600, 240, 900, 255));
+    imgScore = new Picture(QStringLiteral("imgScore"), QStringLiteral(":/art/score.svg"),
+                           twipsRect(4320, 120, 465, 375), this, false);
+    imgScore->setCursor(Qt::PointingHandCursor);
+    connect(imgScore, &Picture::clicked, this, &ResultsView::scoreHelpRequested);
+    imgScore->stackUnder(Label6);
+    Label9 = newLabel(this, "Label9",
+                      QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
+                      twipsRect(4800, 120, 4095, 375));
+    Label9->setWordWrap(true);
+    Label2 = boldLabel(this, "Label2", QStringLiteral("Phosphorus"), twipsRect(120, 360, 2400, 255));
+    Label4 = boldLabel(this, "Label4", QStringLiteral("Nitrogen"), twipsRect(120, 2760, 2400, 255));
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Line1->setGeometry(px(240), px(2520) - 1, px(7680) - px(240) + 1, 2);
+
+    for (const RowDesign& design : rowDesigns) {
+        Row& r = m_rows[std::size_t(design.pathway)];
+        r.name = newLabel(this, design.nameLabel, QLatin1String(design.caption), twipsRect(120, design.rowY, 2400, 375));
+        r.name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+        r.ranking = new ColourBox(this);
+        r.ranking->setObjectName(QLatin1String(design.ranking));
+        r.ranking->setGeometry(twipsRect(2520, design.rowY, 1065, 375));
+        r.ranking->setAlignment(Qt::AlignCenter);
+
+        r.score = new ColourBox(this);
+        r.score->setObjectName(QLatin1String(design.score));
+        r.score->setGeometry(twipsRect(3600, design.rowY, 675, 375));
+        r.score->setAlignment(Qt::AlignCenter);
+        r.score->setBackground(Qt::white);
+
+        r.reason = new ReasonBox(this);
+        r.reason->setObjectName(QLatin1String(design.reason));
+        r.reason->setGeometry(twipsRect(4800, design.rowY, 4095, 495));
+
+        r.more = new MoreLink(this);
+        r.more->setObjectName(QLatin1String(design.more));
+        r.more->setGeometry(twipsRect(design.moreX, design.moreY, 495, 255));
+        r.more->hide();
+        const Pathway pathway = design.pathway;
+        connect(r.more, &MoreLink::clicked, this, [this, pathway] { Q_EMIT reasonsRequested(pathway); });
+    }
+}
+
+void ResultsView::showResults(const PathwayResults& results)
+{
+    for (Pathway pathway : displayOrder) {
+        const PathwayResult& result = results[std::size_t(pathway)];
+        const Row& r = row(pathway);
+        r.ranking->setText(result.ranking);
+        r.ranking->setBackground(QColor::fromRgb(result.colour));
+        r.reason->setText(result.reasons);
+        r.score->setText(scoreText(result.score));
+        r.more->setVisible(showsMoreLink(result.reasons));
+    }
+}
+
+void ResultsView::clear()
+{
+    for (const Row& r : m_rows) {
+        r.ranking->clear();
+        r.ranking->clearBackground();
+        r.score->clear();
+        r.reason->clear();
+        r.more->hide();
+    }
+}
+
+ColourBox* ResultsView::rankingBox(Pathway pathway) const
+{
+    return row(pathway).ranking;
+}
+
+ColourBox* ResultsView::scoreBox(Pathway pathway) const
+{
+    return row(pathway).score;
+}
+
+ReasonBox* ResultsView::reasonBox(Pathway pathway) const
+{
+    return row(pathway).reason;
+}
+
+MoreLink* ResultsView::moreLink(Pathway pathway) const
+{
+    return row(pathway).more;
+}
+
+QLabel* ResultsView::nameLabel(Pathway pathway) const
+{
+    return row(pathway).name;
+}

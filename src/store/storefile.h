@@ -1,0 +1,25 @@
+#pragma once
+
+#include "sqlite.h"
+
+#include <QString>
+
+// The paddock store file, tvok.mdb: where it lies, and opening it with its checks.
+namespace store {
+
+inline constexpr const char* fileName = "tvok.mdb";
+
+// The folder that holds the program and its store: the executable's folder unless a test set another.
+QString applicationFolder();
+void setApplicationFolder(const QString& folder);
+// The store file in the application folder.
+QString storePath();
+
+// Opens a store file for reading and writing after checking that it is there, readable, not empty,
+// an SQLite file and holding its paddock tables. Never creates or changes the file.
+sql::Connection openStoreFile(const QString& path);
+
+// The schema of a new, empty store (tables in column order), as shipped with the program.
+QString schemaSql();
+
+} // namespace store

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/screens.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class StoreError;
+
+// Load Paddock: lists the saved paddocks farm by farm, reloads one into the wizard or deletes it.
+// The chosen names live in the wizard state (farm, paddock) so that they outlive the window.
+// "Load" only hides the window; "Close" unloads it, and the next opening checks the store again.
+class frmLoadPaddock : public QDialog, public Loadable
+{
+    Q_OBJECT
+public:
+    frmLoadPaddock();
+    // Opening: the store check, a fresh farm list, and nothing chosen.
+    void loadSteps() override;
+
+    QLabel* Label1;
+    QComboBox* cboFarm;
+    QLabel* Label2;
+    QListWidget* LstPaddock;
+    QPushButton* cmdLoad;
+    QPushButton* cmdDel;
+    QPushButton* cmdReset;
+    QPushButton* cmdClose;
+
+private:
+    void farmChosen();
+    void load();
+    void remove();
+    void reset();
+    void closeWindow();
+
+    void checkStore();
+    QString selectedPaddock() const;
+    void tell(const QString& text);
+    void report(const StoreError& error);
+    WizardState& state();
+
+    bool m_typingEnds = false;
+};
