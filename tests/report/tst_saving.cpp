@@ -1,5 +1,6 @@
 #include "reportwizard.h"
 
+#include "opencounter.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -243,8 +244,22 @@ void TestSaving::savedColumns()
     QFETCH(QStringList, code);
     GuiFixture fixture;
     useRoundCoefficients(fixture.store(), answers.regionNo);
-    openReport(answers);
+    answerFarmAndRegion(answers);
+    answerQuestions(answers);
+    OpenCounter counter;
+    goToReport();
+    // The report reads its seven coefficient rows over one connection, and a save writes both rows
+    // over one connection.
+    QCOMPARE(counter.opens(), 1);
+    // The rows come from the assessment, not from controls found by name: renaming every control of
+    // the wizard's screens changes nothing in what is saved.
+    for (const char* screen : {"frmInfo", "frmlandchar", nutrientScreen(answers), "frmdaily"}) {
+        for (QObject* child : screenWidget(QLatin1String(screen))->findChildren<QObject*>())
+            child->setObjectName(QStringLiteral("renamed"));
+    }
+    counter.reset();
     QTest::mouseClick(report()->cmdSave, Qt::LeftButton);
+    QCOMPARE(counter.opens(), 1);
 
     QCOMPARE(MessageBox::shownTexts(), QStringList{saved});
     QCOMPARE(MessageBox::shown().constFirst().title, QStringLiteral("Quorlan"));

@@ -135,6 +135,7 @@ private Q_SLOTS:
     void unusableStoreGivesOneMessage_data();
     void unusableStoreGivesOneMessage();
     void storeLostWhileOpenGivesOneMessagePerAction();
+    void loadOfAPaddockGoneMeanwhileLoadsNothing();
 };
 
 void TestLoadPaddock::windowAsDrawn()
@@ -537,6 +538,27 @@ void TestLoadPaddock::storeLostWhileOpenGivesOneMessagePerAction()
     choosePaddock(0);
     click("cmdDel");
     QCOMPARE(takeMessages(), QStringList{QStringLiteral("Paddock Northis successfully deleted!")});
+    verifyMessageBoxesConsumed();
+}
+
+// The saved answers are read once, by Load: a paddock that another copy of the program deleted after
+// the list was filled is reported, the list refreshed, and the wizard left as it was.
+void TestLoadPaddock::loadOfAPaddockGoneMeanwhileLoadsNothing()
+{
+    GuiFixture fixture;
+    save(QStringLiteral("Hillview"), QStringLiteral("North"));
+    save(QStringLiteral("Riverside"), QStringLiteral("Flats"));
+    openWindow();
+    chooseFarm(QStringLiteral("Hillview"));
+    choosePaddock(0);
+    execSql(fixture.store(), QStringLiteral("DELETE FROM farmCode WHERE name = 'Hillview'"));
+    click("cmdLoad");
+    QCOMPARE(takeMessages(),
+             QStringList{QStringLiteral("The paddock \"North\" of the farm \"Hillview\" is no longer in the store.")});
+    QVERIFY(!state().chkLoad);
+    QVERIFY(Screens::instance().isVisible(ScreenId::frmLoadPaddock));
+    QCOMPARE(entries(cboFarm()), QStringList{QStringLiteral("Riverside")});
+    QCOMPARE(LstPaddock()->count(), 0);
     verifyMessageBoxesConsumed();
 }
 

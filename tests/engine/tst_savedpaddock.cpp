@@ -1,0 +1,211 @@
+#include "engine/answers.h"
+#include "engine/savedpaddock.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace paddock;
+
+namespace {
+
+// A complete assessment as the wizard saves it: every question the screens insist on answered; the
+// effluent boxes only when effluent is applied, the soil P list only with a test kind.
+Assessment randomAssessment(QRandomGenerator& random)
+{
+    static const QStringList names{QStringLiteral("Glenrowan"), QStringLiteral("O'Brien's \"top\" flat"),
+                                   QStringLiteral("Ngā Whenua, 50% wet"), QString(500, QLatin1Char('x')),
+                                   QStringLiteral("  ")};
+    static const QStringList states{QStringLiteral("Victoria"), QStringLiteral("Tasmania"),
+                                    QStringLiteral("Queensland"), QStringLiteral("Western Australia")};
+    Assessment a;
+    a.farm = names[random.bounded(int(names.size()))];
+    a.paddock = names[random.bounded(int(names.size()))];
+    a.enterprise = Enterprise(1 + random.bounded(3));
+    a.state = states[random.bounded(int(states.size()))];
+    a.regionNo = 1 + random.bounded(29);
+    a.region = QStringLiteral("Region %1").arg(a.regionNo);
+    a.soilTest = SoilTest(random.bounded(3));
+    a.effluent = random.bounded(2) == 1;
+    for (const QuestionInfo& q : listQuestions()) {
+        const int entries = int(entriesOf(q.question, a).size());
+        const bool effluentBox = q.question == Question::EffluentRate || q.question == Question::EffluentTiming;
+        a.choice(q.question) = entries == 0 || (effluentBox && !a.effluent) ? -1 : random.bounded(entries);
+    }
+    a.distance = random.bounded(codes::distanceMaximum + 1);
+    a.cover = random.bounded(codes::coverMaximum + 1);
+    a.irrigation = Irrigation(random.bounded(3));
+    return a;
+}
+
+PathwayResults someResults(QRandomGenerator& random)
+{
+    static const QStringList rankings{QStringLiteral(" Low "), QStringLiteral(" Medium "), QStringLiteral(" High "),
+                                      QStringLiteral("Very High")};
+    PathwayResults results;
+    for (PathwayResult& r : results) {
+        r.ranking = rankings[random.bounded(4)];
+        r.reasons = random.bounded(2) ? QStringLiteral("Slope,Proximity,") : QString();
+    }
+    return results;
+}
+
+Rows savedRows(const Assessment& a, const PathwayResults& results)
+{
+    PaddockAssessment scored = codesOf(a);
+    deriveAssessment(scored);
+    return rowsOf(a, scored, results);
+}
+
+} // namespace
+
+class TestSavedPaddock : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rowsAndAnswersRoundTrip();
+    void awkwardAnswersRoundTrip_data();
+    void awkwardAnswersRoundTrip();
+    void storedValuesReadAsTheScreensRead_data();
+    void storedValuesReadAsTheScreensRead();
+    void codesFollowTheCodeTables_data();
+    void codesFollowTheCodeTables();
+};
+
+void TestSavedPaddock::rowsAndAnswersRoundTrip()
+{
+    QRandomGenerator random(20261213);
+    for (int i = 0; i < 3000; ++i) {
+        const Assessment a = randomAssessment(random);
+        const PathwayResults results = someResults(random);
+        const Rows rows = savedRows(a, results);
+        const Assessment back = assessmentFromRow(rows.code);
+        QVERIFY2(back == a, qPrintable(QStringLiteral("assessment %1").arg(i)));
+        const Rows again = savedRows(back, results);
+        QVERIFY2(again.info == rows.info && again.code == rows.code, qPrintable(QStringLiteral("rows %1").arg(i)));
+    }
+}
+
+void TestSavedPaddock::awkwardAnswersRoundTrip_data()
+{
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<int>("effluentRate");
+    QTest::addColumn<QString>("farm");
+    QTest::newRow("300+ m") << 301 << 1 << QStringLiteral("Hill");
+    QTest::newRow("blank effluent entry") << 0 << 0 << QStringLiteral("Hill");
+    QTest::newRow("quotes in the name") << 120 << 2 << QStringLiteral("O'Brien's \"flat\"; DROP TABLE farmInfo;");
+}
+
+void TestSavedPaddock::awkwardAnswersRoundTrip()
+{
+    QFETCH(int, distance);
+    QFETCH(int, effluentRate);
+    QFETCH(QString, farm);
+    Assessment a;
+    a.farm = farm;
+    a.paddock = QStringLiteral("Paddock");
+    a.enterprise = Enterprise::Beef;
+    a.regionNo = 13;
+    a.soilTest = SoilTest::Olsen;
+    a.effluent = true;
+    a.choices.fill(0);
+    a.choice(Question::EffluentRate) = effluentRate;
+    a.distance = distance;
+    const Rows rows = savedRows(a, PathwayResults{});
+    QCOMPARE(rows.info[colWaterway].toString(), codes::distanceText(distance));
+    QCOMPARE(rows.info[colErate].toString(), codes::entries(codes::ChoiceList::EffluentRate)[effluentRate]);
+    QCOMPARE(rows.info[colEffluent].toString(), QStringLiteral("Yes"));
+    QCOMPARE(assessmentFromRow(rows.code), a);
+}
+
+void TestSavedPaddock::storedValuesReadAsTheScreensRead_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("index in its list") << int(colSlope) << QVariant(3) << "slope" << 3;
+    QTest::newRow("index past its list") << int(colSlope) << QVariant(4) << "slope" << -1;
+    QTest::newRow("third ground water entry is the last") << int(colGroundwater) << QVariant(3) << "groundwater" << -1;
+    QTest::newRow("negative index") << int(colPasture) << QVariant(-2) << "pasture" << -1;
+    QTest::newRow("index as text") << int(colShape) << QVariant(QStringLiteral(" 2 ")) << "shape" << 2;
+    QTest::newRow("no index") << int(colShape) << QVariant() << "shape" << -1;
+    QTest::newRow("300+") << int(colWaterway) << QVariant(QStringLiteral("300+")) << "distance" << 301;
+    QTest::newRow("distance past the slider") << int(colWaterway) << QVariant(QStringLiteral("900")) << "distance"
+                                              << 301;
+    QTest::newRow("distance no number") << int(colWaterway) << QVariant(QStringLiteral("far")) << "distance" << 0;
+    QTest::newRow("cover past the slider") << int(colGroundcover) << QVariant(QStringLiteral("120")) << "cover"
+                                           << 100;
+    QTest::newRow("enterprise any case") << int(colEnterprise) << QVariant(QStringLiteral("sHEEP")) << "enterprise"
+                                         << int(Enterprise::Sheep);
+    QTest::newRow("unknown enterprise") << int(colEnterprise) << QVariant(QStringLiteral("Goats")) << "enterprise"
+                                        << int(Enterprise::None);
+    QTest::newRow("effluent any case") << int(colEffluent) << QVariant(QStringLiteral("YES")) << "effluent" << 1;
+    QTest::newRow("irrigation untouched") << int(colIrrigation) << QVariant(QStringLiteral("no")) << "irrigation"
+                                          << int(Irrigation::Untouched);
+    QTest::newRow("irrigation other word") << int(colIrrigation) << QVariant(QStringLiteral("maybe"))
+                                           << "irrigation" << int(Irrigation::No);
+    QTest::newRow("test kind is case-sensitive") << int(colSptType) << QVariant(QStringLiteral("olsen")) << "test"
+                                                 << int(SoilTest::None);
+    QTest::newRow("region no number") << int(colRegionNo) << QVariant(QStringLiteral("x")) << "region" << 0;
+}
+
+void TestSavedPaddock::storedValuesReadAsTheScreensRead()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, field);
+    QFETCH(int, expected);
+    Record code;
+    code[colEnterprise] = QStringLiteral("Dairy");
+    code[colSptType] = QStringLiteral("Colwell");
+    code[colEffluent] = QStringLiteral("no");
+    code[std::size_t(column)] = stored;
+    const Assessment a = assessmentFromRow(code);
+    const QHash<QString, int> read{{"slope", a.choice(Question::Slope)},
+                                   {"groundwater", a.choice(Question::GroundWater)},
+                                   {"pasture", a.choice(Question::PastureType)},
+                                   {"shape", a.choice(Question::Shape)},
+                                   {"distance", a.distance},
+                                   {"cover", a.cover},
+                                   {"enterprise", int(a.enterprise)},
+                                   {"effluent", int(a.effluent)},
+                                   {"irrigation", int(a.irrigation)},
+                                   {"test", int(a.soilTest)},
+                                   {"region", a.regionNo}};
+    QCOMPARE(read.value(field), expected);
+}
+
+void TestSavedPaddock::codesFollowTheCodeTables_data()
+{
+    QTest::addColumn<int>("question");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("effluent");
+    QTest::addColumn<int>("code");
+    QTest::newRow("fertiliser timing, moderate risk") << int(Question::Timing) << 2 << false << 0;
+    QTest::newRow("effluent timing, moderate risk") << int(Question::EffluentTiming) << 2 << true << 4;
+    QTest::newRow("ground water < 1.5 m") << int(Question::GroundWater) << 2 << false << 8;
+    QTest::newRow("blank effluent rate entry") << int(Question::EffluentRate) << 0 << true << 1;
+    QTest::newRow("effluent rate without effluent") << int(Question::EffluentRate) << 3 << false << 0;
+    QTest::newRow("no answer") << int(Question::Slope) << -1 << false << 0;
+}
+
+void TestSavedPaddock::codesFollowTheCodeTables()
+{
+    QFETCH(int, question);
+    QFETCH(int, index);
+    QFETCH(bool, effluent);
+    QFETCH(int, code);
+    Assessment a;
+    a.effluent = effluent;
+    a.choice(Question(question)) = index;
+    const PaddockAssessment p = codesOf(a);
+    const QHash<int, qint16> codes{{int(Question::Timing), p.timing},
+                                   {int(Question::EffluentTiming), p.effluenttiming},
+                                   {int(Question::GroundWater), p.groundwater},
+                                   {int(Question::EffluentRate), p.effluentrate},
+                                   {int(Question::Slope), p.slope}};
+    QCOMPARE(int(codes.value(question)), code);
+}
+
+QTEST_GUILESS_MAIN(TestSavedPaddock)
+#include "tst_savedpaddock.moc"
