@@ -3,6 +3,7 @@
 // connection, each statement prepared anew, each row's numbers read.
 #include "benchsupport.h"
 #include "engine/calculation.h"
+#include "store/sqlitestore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +34,9 @@ void ReportCalculation(benchmark::State& state)
 {
     for (auto _ : state) {
         PaddockAssessment a = typicalPaddock();
-        PathwayResults results = calculateReport(a, storePath, {});
+        SqliteStore store(storePath);
+        PathwayResults results = calculateReport(
+            a, [&store](Pathway pathway, int regionNo) { return store.coefficientRow(pathway, regionNo); }, {});
         benchmark::DoNotOptimize(results);
     }
 }

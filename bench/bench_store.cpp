@@ -2,10 +2,9 @@
 // - one save (both rows, one transaction) beside the two INSERTs in one transaction;
 // - the data the Load Paddock window reads when it opens (the store check with its quick integrity
 //   check, then the farm list) and when a farm is chosen, on a store of 100,000 saved paddocks.
-// Each operation, ours and the floor alike, opens its own connection and gives it up.
+// Each operation, ours and the floor alike, opens one connection and gives it up.
 #include "store/storefile.h"
 #include "benchsupport.h"
-#include "store/modDB.h"
 #include "store/paddockstore.h"
 
 #include <QCoreApplication>
@@ -178,7 +177,7 @@ void SavePaddock(benchmark::State& state)
     const paddock::Record info = infoRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1);
     const paddock::Record code = codeRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1);
     for (auto _ : state)
-        storeAdd(info, code);
+        store::open()->add({info, code});
 }
 BENCHMARK(SavePaddock)->Unit(benchmark::kMillisecond);
 
@@ -209,8 +208,9 @@ void OpenLoadPaddock(benchmark::State& state)
 {
     store::setApplicationFolder(QFileInfo(bigStore).absolutePath());
     for (auto _ : state) {
-        store::CheckDB(bigStore);
-        const QStringList farms = store::open()->listFarms();
+        const std::unique_ptr<PaddockStore> opened = store::open();
+        store::checkAndRepair(*opened);
+        const QStringList farms = opened->listFarms();
         benchmark::DoNotOptimize(farms.size());
     }
 }
@@ -222,8 +222,6 @@ void OpenLoadPaddockBareFloor(benchmark::State& state)
         sqlite3* db = openBare(bigStore);
         runBare(db, "SELECT DISTINCT name FROM farmCode;");
         runBare(db, "PRAGMA quick_check;");
-        sqlite3_close(db);
-        db = openBare(bigStore);
         benchmark::DoNotOptimize(runBare(db, "SELECT DISTINCT name FROM farmCode;"));
         sqlite3_close(db);
     }

@@ -82,26 +82,6 @@ const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
     return found.value();
 }
 
-// The one-pixel outline QPainter::drawRect strokes around `outline`. On a device of one device pixel
-// to the pixel it is four filled strips, the very same pixels at a fraction of the cost of the
-// stroker, which works pixel by pixel; elsewhere the pen is scaled and the stroker draws it.
-void strokeOutline(QPainter& painter, const QRect& outline, const QColor& colour)
-{
-    if (painter.device()->devicePixelRatio() != 1 || painter.transform().type() > QTransform::TxTranslate) {
-        painter.setPen(colour);
-        painter.drawRect(outline);
-        return;
-    }
-    const int x = outline.x();
-    const int y = outline.y();
-    const int w = outline.width();
-    const int h = outline.height();
-    painter.fillRect(QRect(x, y, w + 1, 1), colour);
-    painter.fillRect(QRect(x, y + h, w + 1, 1), colour);
-    painter.fillRect(QRect(x, y + 1, 1, h - 1), colour);
-    painter.fillRect(QRect(x + w, y + 1, 1, h - 1), colour);
-}
-
 } // namespace
 
 MoreLink::MoreLink(QWidget* parent)
@@ -201,8 +181,10 @@ void PathwayFrame::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QFontMetrics metrics(font());
     const QRect outline = rect().adjusted(0, metrics.height() / 2, -2, -2);
-    strokeOutline(painter, outline, palette().color(QPalette::Mid));
-    strokeOutline(painter, outline.translated(1, 1), palette().color(QPalette::Light));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(outline);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(outline.translated(1, 1));
     const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 6, metrics.height());
     painter.fillRect(caption, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
