@@ -1,5 +1,7 @@
 #include "statusstrip.h"
 
+#include "ui/fonts.h"
+
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -30,7 +32,7 @@ protected:
         const double r = 9;
         p.setPen(QPen(QColor(0x7a, 0x8b, 0x6f), 2));
         p.drawLine(QPointF(slot / 2, cy), QPointF(width() - slot / 2, cy));
-        QFont font(QStringLiteral("Liberation Sans"), 8);
+        QFont font = uiFont(8);
         for (int i = 0; i < n; ++i) {
             const bool lit = i + 1 == m_step;
             const QPointF centre(slot * i + slot / 2, cy);
