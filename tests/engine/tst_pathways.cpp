@@ -106,8 +106,8 @@ void TestPathways::workedExamples_data()
     // One paddock per pathway in one region's shipped coefficients (data/coefficients.sql), its
     // answers written in the order of the pathway's formula. The codes differ from factor to factor as
     // far as the scale allows, and where a block holds more factors than the scale has codes, a
-    // second paddock of the same region tells the rest apart: two weights of a table exchanged, or
-    // one weight read in place of another, moves at least one of these scores by 0.002 or more.
+    // second paddock of the same region tells the rest apart: two unequal weights of a row exchanged,
+    // or one weight read in place of another, moves at least one of these scores by 0.002 or more.
     // The fields the formula does not read (soil beside soilInverse, the rates behind a source rate)
     // are set as the screens would set them, so reading the wrong one of a pair shows too.
     QTest::addColumn<int>("pathway");
