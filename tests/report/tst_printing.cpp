@@ -218,6 +218,8 @@ private slots:
     void eachPageShowsItsPaddock();
     void rankingsKeepTheirBlanks();
     void longReasonsStayInTheirBox();
+    void printedPositionsInTwips_data();
+    void printedPositionsInTwips();
     void noOpensNothing();
     void emptyStoreShowsMessage();
     void unreadableStoreShowsMessage_data();
@@ -436,6 +438,70 @@ void TestPrinting::longReasonsStayInTheirBox()
     QVERIFY(!page.contains(QStringLiteral("Pasture type,")));
     QCOMPARE(printedLine(page, QStringLiteral("N in subsurface lateral flow")),
              QStringLiteral("N in subsurface lateral flow Low"));
+    verifyMessageBoxesConsumed();
+}
+
+void TestPrinting::printedPositionsInTwips_data()
+{
+    // The top left corner of a control's box on the first page (the newest paddock, River Run), in
+    // twips from the paper's top left corner: the margin of 700 plus the control's place in its band.
+    // The detail band starts at the top margin (both headers are empty); the footer band of 1152 ends
+    // at the bottom margin of an A4 page, 16838 twips high.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    const int detail = 700;
+    const int footer = 16838 - 700 - 1152;
+    const auto add = [](const char* text, int left, int top) {
+        QTest::newRow(text) << QString::fromUtf8(text) << 700 + left << top;
+    };
+    add("Quorlan Report", 0, detail + 0);
+    add("Farm Information", 0, detail + 576);
+    add("Farm name", 0, detail + 1008);
+    add("Banksia Downs", 2304, detail + 1008);
+    add("Paddock", 4464, detail + 1008);
+    add("River Run", 6768, detail + 1008);
+    add("Enterprise Type", 4464, detail + 1296);
+    add("Beef", 6768, detail + 1296);
+    add("Risk Ranking", 2736, detail + 2160);
+    add("Reasons for high or very high risks", 4464, detail + 2160);
+    add("N in runoff", 0, detail + 3456);
+    add("Surplus water,", 4464, detail + 2880);
+    add("Watertable,", 4464, detail + 4032);
+    add("N gaseous emission", 0, detail + 4320);
+    add("Runoff Modifying features", 0, detail + 6192);
+    add("Surplus water score (1,2,4 or 8)", 0, detail + 7632);
+    add("Colwell", 4320, detail + 8640);
+    add("Pasture Management", 0, detail + 11520);
+    add("Irrigation", 0, detail + 12816);
+    add("Yes", 4320, detail + 12816);
+    add("Date :", 0, footer + 864);
+    add("Page 1 of 3", 7776, footer + 864);
+}
+
+void TestPrinting::printedPositionsInTwips()
+{
+    QFETCH(QString, text);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    GuiFixture fixture;
+    const QString pdf = printThreeToPdf(fixture);
+    const QList<Word> words = pdfWords(pdf, 1);
+    const QStringList wanted = text.split(QLatin1Char(' '));
+    QList<QPointF> found;
+    for (int i = 0; i + wanted.size() <= words.size(); ++i) {
+        bool match = true;
+        for (int j = 0; j < wanted.size() && match; ++j)
+            match = words[i + j].text == wanted[j];
+        if (match)
+            found << QPointF(words[i].xMin * 20, words[i].yMin * 20);
+    }
+    QCOMPARE(found.size(), 1);
+    // The text starts inside its box, no more than 3 points (60 twips) from its top left corner;
+    // the next line of the band lies 288 twips lower.
+    const QPointF offset = found.first() - QPointF(left, top);
+    QVERIFY2(offset.x() >= 0 && offset.x() < 60 && offset.y() >= 0 && offset.y() < 60,
+             qPrintable(QStringLiteral("%1 twips right, %2 twips down").arg(offset.x()).arg(offset.y())));
     verifyMessageBoxesConsumed();
 }
 

@@ -3,6 +3,7 @@
 #include "report/frmReport.h"
 #include "report/resultsview.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QtTest>
 
@@ -13,6 +14,7 @@ class tst_ReportLook : public QObject
 private Q_SLOTS:
     void pathwayFrameOutline_data();
     void pathwayFrameOutline();
+    void pathwayFrameAsSeen();
     void colourBoxAsAnAutoFilledLabel_data();
     void colourBoxAsAnAutoFilledLabel();
     void reasonBoxFrameAndText();
@@ -60,6 +62,93 @@ void tst_ReportLook::pathwayFrameOutline()
         painter.drawText(caption, Qt::AlignCenter, title);
     }
     QCOMPARE(shown, expected);
+}
+
+namespace {
+
+// The smallest rectangle holding every pixel that differs from the ground.
+QRect inkBounds(const QImage& image, QRgb ground)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != ground)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+// The report's frame as a person sees it, without its drawing steps: its caption reads as a plain
+// label shows it, near the left of the top edge; an outline runs along all four sides and is broken
+// around the caption; inside, nothing but the ground.
+void tst_ReportLook::pathwayFrameAsSeen()
+{
+    const QString title = QStringLiteral("Nutrient loss pathway");
+    const QSize size(641, 361);
+    QWidget window;
+    window.resize(size + QSize(20, 20));
+    auto* frame = new PathwayFrame(title, &window);
+    frame->setGeometry(QRect(QPoint(10, 10), size));
+    auto* label = new QLabel(title, &window);
+    label->setFont(frame->font());
+    label->setGeometry(0, 0, 1, 1);
+    label->adjustSize();
+    label->hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ground = frame->palette().color(QPalette::Window).rgb();
+
+    const QImage plain = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect textInk = inkBounds(plain, ground);
+    QVERIFY(!textInk.isEmpty());
+    const QImage text = plain.copy(textInk);
+    // Where the frame shows the same text, allowing for the fraction of a pixel by which the two may
+    // be placed apart: no pixel's grey differs by half the range or more.
+    QPoint caption(-1, -1);
+    int closest = 256;
+    for (int y = 0; y + text.height() <= 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            int worst = 0;
+            for (int j = 0; j < text.height() && worst < closest; ++j) {
+                for (int i = 0; i < text.width(); ++i)
+                    worst = qMax(worst, qAbs(qGray(shown.pixel(x + i, y + j)) - qGray(text.pixel(i, j))));
+            }
+            if (worst < closest) {
+                closest = worst;
+                caption = QPoint(x, y);
+            }
+        }
+    }
+    QVERIFY2(closest < 128 && caption.x() > 2, "the caption is not shown whole near the left of the top edge");
+
+    // The top edge, found halfway along the frame, lies within the caption's height.
+    int top = -1;
+    for (int y = 0; y < 40 && top < 0; ++y) {
+        if (shown.pixel(size.width() / 2, y) != ground)
+            top = y;
+    }
+    QVERIFY(top >= caption.y() && top < caption.y() + text.height());
+    // The line runs up to the caption and on after it, but not through it.
+    const QRgb line = shown.pixel(size.width() / 2, top);
+    QCOMPARE(shown.pixel(1, top), line);
+    QCOMPARE(shown.pixel(caption.x() + text.width() + 8, top), line);
+    int run = 0;
+    for (int x = caption.x(); x < caption.x() + text.width(); ++x) {
+        run = shown.pixel(x, top) == line ? run + 1 : 0;
+        QVERIFY2(run < 3, "the top edge runs through the caption");
+    }
+    // The three other sides, and nothing inside them.
+    const int middleY = size.height() / 2;
+    QVERIFY(shown.pixel(0, middleY) != ground || shown.pixel(1, middleY) != ground);
+    QVERIFY(shown.pixel(size.width() - 1, middleY) != ground || shown.pixel(size.width() - 2, middleY) != ground);
+    QVERIFY(shown.pixel(size.width() / 2, size.height() - 1) != ground ||
+            shown.pixel(size.width() / 2, size.height() - 2) != ground);
+    const QRect inside = QRect(QPoint(0, 0), size).adjusted(4, caption.y() + text.height() + 2, -4, -4);
+    QVERIFY(inkBounds(shown.copy(inside), ground).isEmpty());
 }
 
 void tst_ReportLook::colourBoxAsAnAutoFilledLabel_data()
