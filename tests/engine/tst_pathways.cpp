@@ -4,7 +4,7 @@
 #include "engine/coefficients.h"
 #include "engine/ranking.h"
 #include "engine/scores.h"
-#include "store/paddockstore.h"
+#include "store/sqlitestore.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -78,8 +78,7 @@ PaddockAssessment everyValueAt(qint16 value)
 CoefficientRow shippedRow(Pathway pathway, int regionNo)
 {
     QTemporaryDir dir;
-    sql::Connection connection = store::openStore(makeStore(dir.path()));
-    const std::optional<CoefficientRow> row = loadCoefficients(connection, pathway, regionNo);
+    const std::optional<CoefficientRow> row = SqliteStore(makeStore(dir.path())).coefficientRow(pathway, regionNo);
     if (!row)
         qFatal("the shipped store has no row %d in %s", regionNo, qPrintable(coefficientTable(pathway)));
     return *row;

@@ -3,8 +3,8 @@
 // the coefficient tables belong to the region of that name.
 #include "testsupport.h"
 #include "wizard/frmsummary.h"
-#include "wizard/picture.h"
-#include "wizard/screens.h"
+#include "ui/picture.h"
+#include "ui/screens.h"
 #include "wizard/statemap.h"
 
 #include <QLabel>
@@ -149,6 +149,9 @@ void TestRegions::pictureRecordsItsRegion()
     auto* summary = Screens::instance().get<frmsummary>(ScreenId::frmsummary);
     QCOMPARE(summary->lblregion->text(), name);
     QCOMPARE(summary->lblRegionNo->text(), number);
+    const Assessment& assessment = Screens::instance().state().assessment;
+    QCOMPARE(assessment.region, name);
+    QCOMPARE(assessment.regionNo, expected.regionNo);
 
     // The number recorded is the key of this region's row in every coefficient table.
     for (const char* table : coefficientTables) {
