@@ -65,7 +65,13 @@ public:
 
 namespace store {
 
-// The store the program uses: the store file in the application folder.
+// Where the program's store is. Empty (the default) is the store file in the application folder; a
+// command line's --store sets another.
+void setLocation(const QString& location);
+QString location();
+
+// The store the program uses, at location(). Opening never fails: the first operation that needs the
+// store reports what keeps it from being used.
 std::unique_ptr<PaddockStore> open();
 
 // Checks the program's store and repairs it when it is damaged. The repair's report, or nothing when

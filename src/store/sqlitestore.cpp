@@ -263,9 +263,29 @@ RepairReport SqliteStore::repair()
 
 namespace store {
 
+namespace {
+
+QString& chosenLocation()
+{
+    static QString location;
+    return location;
+}
+
+} // namespace
+
+void setLocation(const QString& location)
+{
+    chosenLocation() = location;
+}
+
+QString location()
+{
+    return chosenLocation().isEmpty() ? storePath() : chosenLocation();
+}
+
 std::unique_ptr<PaddockStore> open()
 {
-    return std::make_unique<SqliteStore>(storePath());
+    return std::make_unique<SqliteStore>(location());
 }
 
 std::optional<RepairReport> checkAndRepair(PaddockStore& store)

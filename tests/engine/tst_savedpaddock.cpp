@@ -1,4 +1,5 @@
 #include "engine/answers.h"
+#include "engine/rowcheck.h"
 #include "engine/savedpaddock.h"
 
 #include <QRandomGenerator>
@@ -9,7 +10,7 @@ using namespace paddock;
 namespace {
 
 // A complete assessment as the wizard saves it: every question the screens insist on answered; the
-// effluent boxes only when effluent is applied, the soil P list only with a test kind.
+// effluent boxes only when effluent is applied.
 Assessment randomAssessment(QRandomGenerator& random)
 {
     static const QStringList names{QStringLiteral("Glenrowan"), QStringLiteral("O'Brien's \"top\" flat"),
@@ -24,7 +25,7 @@ Assessment randomAssessment(QRandomGenerator& random)
     a.state = states[random.bounded(int(states.size()))];
     a.regionNo = 1 + random.bounded(29);
     a.region = QStringLiteral("Region %1").arg(a.regionNo);
-    a.soilTest = SoilTest(random.bounded(3));
+    a.soilTest = SoilTest(1 + random.bounded(2));
     a.effluent = random.bounded(2) == 1;
     for (const QuestionInfo& q : listQuestions()) {
         const int entries = int(entriesOf(q.question, a).size());
@@ -69,6 +70,9 @@ private Q_SLOTS:
     void storedValuesReadAsTheScreensRead();
     void codesFollowTheCodeTables_data();
     void codesFollowTheCodeTables();
+    void savedRowsHaveNoProblems();
+    void problemsNameTheirField_data();
+    void problemsNameTheirField();
 };
 
 void TestSavedPaddock::rowsAndAnswersRoundTrip()
@@ -205,6 +209,57 @@ void TestSavedPaddock::codesFollowTheCodeTables()
                                    {int(Question::EffluentRate), p.effluentrate},
                                    {int(Question::Slope), p.slope}};
     QCOMPARE(int(codes.value(question)), code);
+}
+
+void TestSavedPaddock::savedRowsHaveNoProblems()
+{
+    QRandomGenerator random(7);
+    for (int i = 0; i < 500; ++i) {
+        const Rows rows = savedRows(randomAssessment(random), PathwayResults{});
+        const QList<RowProblem> problems = problemsOfSavedRow(rows.code);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.isEmpty() ? QString() : problems.first().describe()));
+    }
+}
+
+void TestSavedPaddock::problemsNameTheirField_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("enterprise") << int(colEnterprise) << QVariant(QStringLiteral("Goats"))
+                                << "Enterprise: \"Goats\" is not one of Beef, Sheep, Dairy";
+    QTest::newRow("region") << int(colRegionNo) << QVariant(30)
+                            << "Region number: \"30\" is not a whole number from 1 to 29";
+    QTest::newRow("slope past its list") << int(colSlope) << QVariant(4)
+                                         << "Slope: \"4\" is not a whole number from 0 to 3";
+    QTest::newRow("slope not answered") << int(colSlope) << QVariant(-1)
+                                        << "Slope: \"-1\" is not a whole number from 0 to 3";
+    QTest::newRow("ground water") << int(colGroundwater) << QVariant(3)
+                                  << "Ground water: \"3\" is not a whole number from 0 to 2";
+    QTest::newRow("distance") << int(colWaterway) << QVariant(QStringLiteral("400"))
+                              << "Proximity to nearest receiving waterway (m): \"400\" is not a whole number from 0 "
+                                 "to 300, or 300+";
+    QTest::newRow("cover") << int(colGroundcover) << QVariant()
+                           << "Ground cover (%): \"(nothing)\" is not a whole number from 0 to 100";
+    QTest::newRow("test kind") << int(colSptType) << QVariant(QStringLiteral("olsen"))
+                               << "Soil P test kind: \"olsen\" is not one of Colwell, Olsen";
+}
+
+void TestSavedPaddock::problemsNameTheirField()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, stored);
+    QFETCH(QString, problem);
+    QRandomGenerator random(11);
+    Assessment a = randomAssessment(random);
+    a.soilTest = SoilTest::Colwell;
+    a.choice(Question::SoilP) = 0;
+    Rows rows = savedRows(a, PathwayResults{});
+    rows.code[std::size_t(column)] = stored;
+    QStringList found;
+    for (const RowProblem& p : problemsOfSavedRow(rows.code))
+        found << p.describe();
+    QCOMPARE(found, QStringList{problem});
 }
 
 QTEST_GUILESS_MAIN(TestSavedPaddock)

@@ -99,6 +99,7 @@ GuiFixture::GuiFixture(bool withCoefficients)
         qFatal("no temporary folder");
     m_store = makeStore(m_dir.path(), withCoefficients);
     store::setApplicationFolder(m_dir.path());
+    store::setLocation(QString());
     MessageBox::setTestMode(true);
     FileDialog::setTestMode(true);
     program::setExitHandler([] {});

@@ -1,0 +1,83 @@
+#include "rowcheck.h"
+
+#include "answers.h"
+#include "assessment.h"
+#include "savedpaddock.h"
+
+using namespace paddock;
+
+namespace {
+
+QString shown(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("(nothing)") : value.toString();
+}
+
+bool isWholeNumber(const QVariant& value, int& number)
+{
+    if (value.isNull())
+        return false;
+    bool ok = false;
+    number = value.toString().trimmed().toInt(&ok);
+    return ok;
+}
+
+void checkWord(QList<RowProblem>& problems, const QString& field, const QVariant& value, const QStringList& words,
+               Qt::CaseSensitivity cs)
+{
+    for (const QString& word : words) {
+        if (value.toString().compare(word, cs) == 0)
+            return;
+    }
+    problems.append({field, shown(value), QStringLiteral("one of ") + words.join(QStringLiteral(", "))});
+}
+
+void checkNumber(QList<RowProblem>& problems, const QString& field, const QVariant& value, int lowest, int highest,
+                 const QString& also = QString())
+{
+    int number = 0;
+    if (!also.isEmpty() && value.toString() == also)
+        return;
+    if (isWholeNumber(value, number) && number >= lowest && number <= highest)
+        return;
+    QString allowed = QStringLiteral("a whole number from %1 to %2").arg(lowest).arg(highest);
+    if (!also.isEmpty())
+        allowed += QStringLiteral(", or ") + also;
+    problems.append({field, shown(value), allowed});
+}
+
+} // namespace
+
+QString RowProblem::describe() const
+{
+    return QStringLiteral("%1: \"%2\" is not %3").arg(field, value, allowed);
+}
+
+QList<RowProblem> problemsOfSavedRow(const Record& code)
+{
+    QList<RowProblem> problems;
+    checkWord(problems, QStringLiteral("Enterprise"), code[colEnterprise],
+              {enterpriseWord(Enterprise::Beef), enterpriseWord(Enterprise::Sheep), enterpriseWord(Enterprise::Dairy)},
+              Qt::CaseInsensitive);
+    checkNumber(problems, QStringLiteral("Region number"), code[colRegionNo], 1, 29);
+    checkNumber(problems, QLatin1String(distanceWording), code[colWaterway], 0, codes::distanceMaximum - 1,
+                codes::distanceText(codes::distanceMaximum));
+    checkWord(problems, QStringLiteral("Soil P test kind"), code[colSptType],
+              {soilTestWord(SoilTest::Colwell), soilTestWord(SoilTest::Olsen)}, Qt::CaseSensitive);
+    checkWord(problems, QStringLiteral("Effluent applied"), code[colEffluent], {QStringLiteral("yes"), QStringLiteral("no")},
+              Qt::CaseInsensitive);
+    checkNumber(problems, QLatin1String(coverWording), code[colGroundcover], 0, codes::coverMaximum);
+    checkWord(problems, QStringLiteral("Irrigation"), code[colIrrigation],
+              {irrigationWord(Irrigation::Yes), irrigationWord(Irrigation::No)}, Qt::CaseInsensitive);
+
+    // The lists as the row's own enterprise, test kind and effluent answer offer them.
+    const Assessment answers = assessmentFromRow(code);
+    for (const QuestionInfo& q : listQuestions()) {
+        const bool effluentBox = q.question == Question::EffluentRate || q.question == Question::EffluentTiming;
+        if ((effluentBox && !answers.effluent) || !hasList(q.question, answers))
+            continue;
+        const int entries = int(entriesOf(q.question, answers).size());
+        checkNumber(problems, QLatin1String(q.wording), code[std::size_t(q.column)], 0, entries - 1);
+    }
+    return problems;
+}
