@@ -556,7 +556,7 @@ void frmReport::showResults()
         ranking->setText(result.ranking);
         ranking->setBackground(QColor::fromRgb(result.colour));
         (this->*row.reason)->setText(result.reasons);
-        (this->*row.score)->setText(scoreText(result.score));
+        (this->*row.score)->setText(scoreText(result));
         (this->*row.more)->setVisible(showsMoreLink(result.reasons));
     }
 }
