@@ -164,7 +164,10 @@ std::optional<qint64> fixedPoint(double weight)
 {
     if (!std::isfinite(weight) || std::abs(weight) > largestWeight)
         return std::nullopt;
-    const qint64 units = std::llround(weight * double(millionth));
+    // Rounded half away from zero; within this range the addition of a half is exact enough for
+    // any weight of six places, and the check below turns away every other.
+    const double scaled = weight * double(millionth);
+    const qint64 units = qint64(scaled + (scaled < 0 ? -0.5 : 0.5));
     // Both operands are exact, so the quotient is the double nearest to units / 10^6; it equals
     // the weight exactly when the weight has no further decimals.
     if (double(units) / double(millionth) != weight)
