@@ -39,6 +39,8 @@ QRect twips(int x, int y, int width, int height)
 // The whole window, menu bar included.
 const QSize windowSize(px(11880), px(8490));
 
+constexpr int frameBottomRoom = 4;
+
 const QString savedMessage = QStringLiteral("The paddock is successfully saved!");
 const QString notSavedMessage = QStringLiteral("The paddock information is NOT saved successfully!");
 const QString moreCaption = QStringLiteral("More");
@@ -268,14 +270,40 @@ ReasonBox::ReasonBox(QWidget* parent)
     setWordWrap(true);
 }
 
+QRect ReasonBox::textArea() const
+{
+    return contentsRect().adjusted(2, 1, -2, 0);
+}
+
+QStringList ReasonBox::lines() const
+{
+    const QFontMetrics metrics(font());
+    const int width = textArea().width();
+    const QString reasons = text();
+    QStringList result;
+    QString line;
+    for (qsizetype start = 0; start < reasons.size();) {
+        const qsizetype comma = reasons.indexOf(QLatin1Char(','), start);
+        const qsizetype end = comma < 0 ? reasons.size() : comma + 1;
+        const QString entry = reasons.mid(start, end - start);
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + entry) > width) {
+            result << line;
+            line.clear();
+        }
+        line += entry;
+        start = end;
+    }
+    if (!line.isEmpty())
+        result << line;
+    return result;
+}
+
 void ReasonBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     drawFrame(&painter);
-    QString shown = text();
-    shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect().adjusted(2, 1, -2, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
+    painter.drawText(textArea(), int(Qt::AlignLeft | Qt::AlignTop), lines().join(QLatin1Char('\n')));
 }
 
 PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
@@ -342,11 +370,12 @@ void frmReport::buildTop()
 
 void frmReport::buildFrame()
 {
+    // The last reason box ends where the frame's 5415 twips end and would cover its bottom edge; the
+    // frame reaches four pixels further, which leaves the edge in sight below the box.
     Frame2 = new PathwayFrame(QStringLiteral("Nutrient loss pathway"), client());
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(twips(1080, 2280, 9615, 5415));
+    Frame2->setGeometry(twips(1080, 2280, 9615, 5415).adjusted(0, 0, 0, frameBottomRoom));
 
-    // Headings sized to their texts; "(Max of 8)" reaches under the help image.
     Label10 = newLabel(Frame2, "Label10", QStringLiteral("Risk Ranking"), twips(2520, 0, 1065, 255));
     Label8 = newLabel(Frame2, "Label8", QStringLiteral("Score"), twips(3600, 0, 675, 255));
     Label6 = newLabel(Frame2, "Label6", QStringLiteral("(Max of 8)"), twips(3600, 240, 900, 255));
@@ -354,7 +383,7 @@ void frmReport::buildFrame()
                            Frame2, false);
     imgScore->setCursor(Qt::PointingHandCursor);
     connect(imgScore, &Picture::clicked, this, [this] { screens().show(ScreenId::frmScoreHelp); });
-    imgScore->stackUnder(Label6);
+    placeScoreHeadings();
     Label9 = newLabel(Frame2, "Label9",
                       QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
                       twips(4800, 120, 4095, 375));
@@ -396,6 +425,19 @@ void frmReport::buildFrame()
         const Pathway pathway = row.pathway;
         connect(more, &MoreLink::clicked, this, [this, pathway] { showReasons(pathway); });
         this->*row.more = more;
+    }
+}
+
+// "(Max of 8)" is wider than the score boxes: set at their left edge, it would run into the help image.
+// Both headings are centred over the score boxes, as near their middle as lets "(Max of 8)" end
+// two pixels before the image.
+void frmReport::placeScoreHeadings()
+{
+    const int half = (QFontMetrics(Label6->font()).horizontalAdvance(Label6->text()) + 1) / 2;
+    const int centre = qMin(px(3600) + px(675) / 2, imgScore->x() - 2 - half);
+    for (QLabel* heading : {Label8, Label6}) {
+        heading->setGeometry(centre - half - 2, heading->y(), 2 * half + 4, heading->height());
+        heading->setAlignment(Qt::AlignCenter);
     }
 }
 

@@ -31,13 +31,19 @@ private:
     bool m_pressed = false;
 };
 
-// A reason box: the list of high-risk factors on two lines. The list has no blank after its commas,
-// so the box also breaks lines after a comma; text() stays the list as the engine built it.
+// A reason box: the list of high-risk factors on two lines. A line breaks only between two entries
+// (each ends in a comma), never inside one such as "Surplus water,"; an entry too wide for a line
+// has one to itself. text() stays the list as the engine built it.
 class ReasonBox : public QLabel
 {
     Q_OBJECT
 public:
     explicit ReasonBox(QWidget* parent);
+
+    // The lines the box shows the list on, from the first; only the first two fit the box.
+    QStringList lines() const;
+    // Where the lines are drawn: inside the frame, less a small margin.
+    QRect textArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -168,6 +174,7 @@ public:
 private:
     void buildTop();
     void buildFrame();
+    void placeScoreHeadings();
     void buildBottom();
     void buildMenus();
 

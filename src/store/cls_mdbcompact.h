@@ -13,6 +13,9 @@ struct RepairReport
     bool rebuilt = false; // rebuilt row by row from a damaged file (false: the whole file could be compacted)
     qint64 paddocks = 0;  // farmCode rows in the repaired store: the paddocks that can be loaded
     qint64 farmInfoRows = 0;
+    // Paddocks with both their rows (farmCode to load it, farmInfo to print it), matched by farm and
+    // paddock name: the ones recovered whole.
+    qint64 wholePaddocks = 0;
 };
 
 // Compacts and repairs a store file. The new store is written to "<store>.blk" and then renamed over

@@ -102,8 +102,7 @@ frmInfo::frmInfo()
     if (imgNT)
         imgNT->setObjectName(QStringLiteral("imgNT"));
 
-    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"), QRect(670, 478, 100, 30),
-                     [this] { screens().show(ScreenId::frmlandchar); });
+    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"), QRect(670, 478, 100, 30), [this] { next(); });
     status = new StatusStrip(1, client());
     status->setGeometry(10, 522, 772, 62);
 
@@ -195,6 +194,15 @@ void frmInfo::stateClicked(ScreenId map, const QString& stateName)
         return;
     screens().show(map);
     lblstatus->setText(stateName);
+    screens().hide(ScreenId::frmInfo);
+}
+
+// Farm Information is taller than the screens after it; left on show, its title bar, menu and
+// status strip would stand out above and below each of them. It is hidden instead, and "Back" on
+// Land Features brings it back as it was.
+void frmInfo::next()
+{
+    screens().show(ScreenId::frmlandchar);
     screens().hide(ScreenId::frmInfo);
 }
 

@@ -42,6 +42,7 @@ public:
 private:
     void stateClicked(ScreenId map, const QString& stateName);
     bool farmChecksPass();
+    void next();
     void openLoadPaddock();
     void reloadFromStore();
 };

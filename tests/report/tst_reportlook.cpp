@@ -119,7 +119,8 @@ void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
     QCOMPARE(shown.copy(box->geometry()), shown.copy(label->geometry()));
 }
 
-// The reason box: the sunken frame QLabel draws, and the list wrapped after its commas.
+// The reason box: the sunken frame QLabel draws, and the list on lines that break only between its
+// entries, each line drawn whole.
 void tst_ReportLook::reasonBoxFrameAndText()
 {
     const QString reasons = QStringLiteral("Fertiliser timing,Stocking rate,Surplus water,Watertable,Hotspots,");
@@ -134,15 +135,26 @@ void tst_ReportLook::reasonBoxFrameAndText()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    // Whole entries, as many to a line as fit the width inside the frame and its margin.
+    const QRect area = box->contentsRect().adjusted(2, 1, -2, 0);
+    const QFontMetrics metrics(box->font());
+    QStringList lines{QString()};
+    for (const QString& entry : reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString next = lines.last() + entry + QLatin1Char(',');
+        if (!lines.last().isEmpty() && metrics.horizontalAdvance(next) > area.width())
+            lines << entry + QLatin1Char(',');
+        else
+            lines.last() = next;
+    }
+    QCOMPARE(box->lines(), lines);
+    QVERIFY(lines.size() == 2);
+
     QImage expected = frame->grab().toImage();
     {
         QPainter painter(&expected);
         painter.setFont(box->font());
         painter.setPen(box->palette().color(QPalette::WindowText));
-        QString shown = reasons;
-        shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
-        painter.drawText(box->contentsRect().adjusted(2, 1, -2, 0),
-                         int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines.join(QLatin1Char('\n')));
     }
     QCOMPARE(box->grab().toImage(), expected);
 }
