@@ -1,7 +1,5 @@
 #include "scores.h"
 
-#include <QtNumeric>
-#include <cmath>
 #include <span>
 
 namespace {
@@ -155,50 +153,54 @@ std::span<const Part> formula(Pathway pathway)
 
 // Weights and multipliers are held in millionths. The stored ones have three decimal places; six
 // leave room for finer ones. Larger magnitudes are refused so that every product below stays far
-// inside 64 bits before the overflow checks are even needed.
+// inside 64 bits before the overflow checks are even needed. (The checks below are written out
+// plainly: a Debug build runs them many million times in the tests.)
 constexpr qint64 millionth = 1'000'000;
 constexpr double largestWeight = 1e6;
+constexpr double largestCode = 1e15;
 
-// The weight in millionths when the double is the one nearest to a decimal of at most six places.
-std::optional<qint64> fixedPoint(double weight)
+// The weight in millionths, when the double is the one nearest to a decimal of at most six places.
+bool toMillionths(double weight, qint64& units)
 {
-    if (!std::isfinite(weight) || std::abs(weight) > largestWeight)
-        return std::nullopt;
+    // Not a number and infinities fail the comparisons too.
+    if (!(weight >= -largestWeight && weight <= largestWeight))
+        return false;
     // Rounded half away from zero; within this range the addition of a half is exact enough for
     // any weight of six places, and the check below turns away every other.
     const double scaled = weight * double(millionth);
-    const qint64 units = qint64(scaled + (scaled < 0 ? -0.5 : 0.5));
+    units = qint64(scaled + (scaled < 0 ? -0.5 : 0.5));
     // Both operands are exact, so the quotient is the double nearest to units / 10^6; it equals
     // the weight exactly when the weight has no further decimals.
-    if (double(units) / double(millionth) != weight)
-        return std::nullopt;
-    return units;
+    return double(units) / double(millionth) == weight;
 }
 
 // Codes are small whole numbers; a derived value that is not one cannot be summed exactly.
-std::optional<qint64> wholeCode(double value)
+bool toWholeCode(double value, qint64& code)
 {
-    if (!std::isfinite(value) || value != std::trunc(value) || std::abs(value) > 1e15)
-        return std::nullopt;
-    return qint64(value);
+    if (!(value >= -largestCode && value <= largestCode))
+        return false;
+    code = qint64(value);
+    return double(code) == value;
 }
 
 std::optional<ExactScore> exactScore(std::span<const Part> parts, const PaddockAssessment& a, const CoefficientRow& f)
 {
+    const double* row = f.values.data();
     qint64 total = 0; // trillionths
     for (const Part& part : parts) {
         qint64 sum = 0; // millionths
         for (const Term& term : part.terms) {
-            const std::optional<qint64> weight = fixedPoint(f[term.position]);
-            const std::optional<qint64> code = wholeCode(valueOf(a, term.factor));
+            qint64 weight = 0;
+            qint64 code = 0;
             qint64 product = 0;
-            if (!weight || !code || qMulOverflow(*weight, *code, &product) || qAddOverflow(sum, product, &sum))
+            if (!toMillionths(row[term.position], weight) || !toWholeCode(valueOf(a, term.factor), code) ||
+                __builtin_mul_overflow(weight, code, &product) || __builtin_add_overflow(sum, product, &sum))
                 return std::nullopt;
         }
-        const std::optional<qint64> multiplier =
-            part.multiplier == noMultiplier ? std::optional<qint64>(millionth) : fixedPoint(f[part.multiplier]);
+        qint64 multiplier = millionth;
         qint64 scaled = 0;
-        if (!multiplier || qMulOverflow(*multiplier, sum, &scaled) || qAddOverflow(total, scaled, &total))
+        if ((part.multiplier != noMultiplier && !toMillionths(row[part.multiplier], multiplier)) ||
+            __builtin_mul_overflow(multiplier, sum, &scaled) || __builtin_add_overflow(total, scaled, &total))
             return std::nullopt;
     }
     return ExactScore{total};

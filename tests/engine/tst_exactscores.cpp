@@ -253,9 +253,9 @@ qint64 limitInMillionths(const char* text)
 
 struct Expected
 {
-    QString ranking;
+    const QString* ranking;
     quint32 colour;
-    QString text;
+    char text[24];
     double nearest;
 };
 
@@ -266,9 +266,9 @@ Expected expectedFor(qint64 v, qint64 low, qint64 high)
     static const quint32 colours[] = {0x00FF00, 0xFF8080, 0xFF8000, 0xFF0000};
     constexpr qint64 six = 6'000'000;
     const int rank = v <= low ? 0 : v < high ? 1 : v <= six ? 2 : 3;
-    Expected e{rankings[rank], colours[rank], {}, 0.0};
+    Expected e{&rankings[rank], colours[rank], {}, 0.0};
     // Shipped weights are not negative, so neither is a score: a half rounds up.
-    e.text = QString::number((v + 500'000) / 1'000'000);
+    std::snprintf(e.text, sizeof e.text, "%lld", (v + 500'000) / 1'000'000);
     // The decimal text read back as a double: the nearest one.
     char decimal[32];
     const int length = std::snprintf(decimal, sizeof decimal, "%lld.%06lld", v / 1'000'000, v % 1'000'000);
@@ -291,9 +291,11 @@ struct SumCombinations
 
     void apply(PaddockAssessment& a, int combination) const
     {
-        const qint8* c = codes.data() + std::size_t(combination) * factors.size();
-        for (std::size_t f = 0; f < factors.size(); ++f)
-            factorTable[factors[f]].set(a, c[f]);
+        const std::size_t n = factors.size();
+        const qint8* c = codes.data() + std::size_t(combination) * n;
+        const int* f = factors.data();
+        for (std::size_t i = 0; i < n; ++i)
+            factorTable[f[i]].set(a, c[i]);
     }
 };
 
@@ -399,29 +401,35 @@ private:
             ownTerms.push_back({weight, std::size_t(ownAt - result.factors.begin())});
         }
         std::vector<std::vector<int>> domains;
-        for (int factor : result.factors)
+        std::size_t count = 1;
+        for (int factor : result.factors) {
             domains.push_back(domain(factor));
+            count *= domains.back().size();
+        }
 
-        // An odometer over the factors' codes.
+        // An odometer over the factors' codes, written with plain pointers: a Debug build runs it
+        // millions of times.
         const std::size_t n = result.factors.size();
+        result.codes.resize(count * n);
+        result.sums.resize(count);
         std::vector<std::size_t> at(n, 0);
-        std::vector<int> codes(n);
-        for (;;) {
-            for (std::size_t f = 0; f < n; ++f) {
-                codes[f] = domains[f][at[f]];
-                result.codes.push_back(qint8(codes[f]));
-            }
+        std::size_t* digit = at.data();
+        const std::vector<int>* codesOf = domains.data();
+        const std::pair<qint64, std::size_t>* terms = ownTerms.data();
+        const std::size_t termCount = ownTerms.size();
+        qint8* out = result.codes.data();
+        qint64* sums = result.sums.data();
+        for (std::size_t c = 0; c < count; ++c, out += n) {
+            for (std::size_t f = 0; f < n; ++f)
+                out[f] = qint8(codesOf[f].data()[digit[f]]);
             qint64 sum = fixed;
-            for (const auto& [weight, factor] : ownTerms)
-                sum += weight * codes[factor];
+            for (std::size_t t = 0; t < termCount; ++t)
+                sum += terms[t].first * out[terms[t].second];
             if (sum < 0)
                 qFatal("a shipped weight is negative");
-            result.sums.push_back(sum);
-            std::size_t f = 0;
-            while (f < n && ++at[f] == domains[f].size())
-                at[f++] = 0;
-            if (f == n)
-                break;
+            sums[c] = sum;
+            for (std::size_t f = 0; f < n && ++digit[f] == codesOf[f].size(); ++f)
+                digit[f] = 0;
         }
         // Sums are whole thousandths of at most a few thousand: a table by sum finds the distinct ones.
         std::vector<int> firstBySum(std::size_t(*std::max_element(result.sums.begin(), result.sums.end())) + 1, -1);
@@ -557,18 +565,17 @@ private:
             result.exact = score.exact;
             result.reasons = QStringLiteral("Slope,");
             rankPathway(m_pathway, result);
-            const bool kept =
-                expected.ranking == QLatin1String(" High ") || expected.ranking == QLatin1String("Very High");
+            const bool kept = expected.colour == 0xFF8000 || expected.colour == 0xFF0000;
             const QString text = scoreText(result);
             if (!score.exact || score.exact->units != v * 1'000'000 || score.value != expected.nearest ||
-                result.ranking != expected.ranking || result.colour != expected.colour ||
-                result.reasons.isEmpty() == kept || text != expected.text)
+                result.ranking != *expected.ranking || result.colour != expected.colour ||
+                result.reasons.isEmpty() == kept || text != QLatin1String(expected.text))
                 fail(QStringLiteral("%1: the score %2 came out as %3 (double %4), \"%5\" ranked \"%6\"; expected "
                                     "\"%7\" ranked \"%8\", double %9")
                          .arg(where(a), ExactScore{v * 1'000'000}.toText(),
                               score.exact ? score.exact->toText() : QStringLiteral("(no exact score)"))
                          .arg(score.value, 0, 'g', 17)
-                         .arg(text, result.ranking, expected.text, expected.ranking)
+                         .arg(text, result.ranking, QLatin1String(expected.text), *expected.ranking)
                          .arg(expected.nearest, 0, 'g', 17));
         }
     }
