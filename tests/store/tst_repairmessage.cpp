@@ -5,7 +5,6 @@
 #include "storedamage.h"
 #include "testsupport.h"
 #include "wizard/messagebox.h"
-#include "wizard/screens.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -38,7 +37,7 @@ qsizetype damage(const QString& store, Damage kind)
 
 QString openLoadPaddockAndTakeTheMessage()
 {
-    Screens::instance().show(ScreenId::frmInfo);
+    control<QPushButton>(QStringLiteral("frmtitle"), QStringLiteral("cmdstart"))->click();
     control<QPushButton>(QStringLiteral("frmInfo"), QStringLiteral("cmdLoadPaddock"))->click();
     const QStringList texts = MessageBox::shownTexts();
     return texts.size() == 1 ? texts.first() : texts.join(QStringLiteral(" | "));
