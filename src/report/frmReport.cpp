@@ -298,12 +298,15 @@ QStringList ReasonBox::lines() const
     return result;
 }
 
+// Only the lines that fit the box whole are drawn; the "More" link beside it leads to the rest.
 void ReasonBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     drawFrame(&painter);
+    const QRect area = textArea();
+    const int fitting = qMax(1, area.height() / QFontMetrics(font()).lineSpacing());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(textArea(), int(Qt::AlignLeft | Qt::AlignTop), lines().join(QLatin1Char('\n')));
+    painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines().mid(0, fitting).join(QLatin1Char('\n')));
 }
 
 PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)

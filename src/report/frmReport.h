@@ -40,7 +40,7 @@ class ReasonBox : public QLabel
 public:
     explicit ReasonBox(QWidget* parent);
 
-    // The lines the box shows the list on, from the first; only the first two fit the box.
+    // The lines the list is laid out on, from the first; the box shows those that fit it whole, two.
     QStringList lines() const;
     // Where the lines are drawn: inside the frame, less a small margin.
     QRect textArea() const;

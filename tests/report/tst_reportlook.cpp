@@ -14,6 +14,7 @@ private Q_SLOTS:
     void pathwayFrameOutline();
     void colourBoxAsAnAutoFilledLabel_data();
     void colourBoxAsAnAutoFilledLabel();
+    void reasonBoxFrameAndText_data();
     void reasonBoxFrameAndText();
 };
 
@@ -119,11 +120,25 @@ void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
     QCOMPARE(shown.copy(box->geometry()), shown.copy(label->geometry()));
 }
 
+void tst_ReportLook::reasonBoxFrameAndText_data()
+{
+    QTest::addColumn<QString>("reasons");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("two lines") << QStringLiteral("Fertiliser timing,Stocking rate,Surplus water,Watertable,Hotspots,")
+                               << 2;
+    QTest::newRow("more than the box holds")
+        << QStringLiteral("Fertiliser timing,Groundcover,N rate,Stocking rate,Hotspots,Effluent method/timing,Slope,"
+                          "Soil profile type,Runoff modifying features,Land shape,Surplus water,Waterlogged area,"
+                          "Proximity,Pasture type,")
+        << 6;
+}
+
 // The reason box: the sunken frame QLabel draws, and the list on lines that break only between its
-// entries, each line drawn whole.
+// entries, each line drawn whole; the box shows the two lines it has room for.
 void tst_ReportLook::reasonBoxFrameAndText()
 {
-    const QString reasons = QStringLiteral("Fertiliser timing,Stocking rate,Surplus water,Watertable,Hotspots,");
+    QFETCH(QString, reasons);
+    QFETCH(int, lineCount);
     QWidget window;
     window.resize(600, 60);
     auto* box = new ReasonBox(&window);
@@ -147,14 +162,14 @@ void tst_ReportLook::reasonBoxFrameAndText()
             lines.last() = next;
     }
     QCOMPARE(box->lines(), lines);
-    QVERIFY(lines.size() == 2);
+    QCOMPARE(lines.size(), lineCount);
 
     QImage expected = frame->grab().toImage();
     {
         QPainter painter(&expected);
         painter.setFont(box->font());
         painter.setPen(box->palette().color(QPalette::WindowText));
-        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines.join(QLatin1Char('\n')));
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines.mid(0, 2).join(QLatin1Char('\n')));
     }
     QCOMPARE(box->grab().toImage(), expected);
 }
