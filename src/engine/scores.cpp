@@ -87,8 +87,14 @@ constexpr int noMultiplier = -1;
 struct Part
 {
     int multiplier;
-    std::span<const Term> terms;
+    const Term* terms;
+    int termCount;
 };
+
+template <std::size_t N> constexpr Part part(int multiplier, const Term (&terms)[N])
+{
+    return {multiplier, terms, int(N)};
+}
 
 // Each formula lists its parts in the order the score adds them, and each part its terms in the
 // order its sum adds them, as the formulas are written (which is not always the order of the
@@ -100,19 +106,19 @@ constexpr Term nRunoffTransport[] = {{4, F::slope},  {5, F::soil},      {6, F::f
                                      {10, F::cover}, {11, F::distance}, {12, F::dominant}};
 constexpr Term nRunoffSource[] = {{13, F::timing}, {14, F::cover},   {15, F::nSourceRate},
                                   {16, F::rate},   {18, F::hotspot}, {17, F::effluenttiming}};
-constexpr Part nRunoff[] = {{3, nRunoffTransport}, {2, nRunoffSource}};
+constexpr Part nRunoff[] = {part(3, nRunoffTransport), part(2, nRunoffSource)};
 
 constexpr Term nSubsurfaceSource[] = {{9, F::hotspot}, {8, F::timing}, {10, F::nSourceRate}, {11, F::rate}};
 constexpr Term nSubsurfaceTransport[] = {{4, F::rainfall}, {5, F::soil}, {6, F::distance}, {7, F::dominant}};
-constexpr Part nSubsurface[] = {{2, nSubsurfaceSource}, {3, nSubsurfaceTransport}};
+constexpr Part nSubsurface[] = {part(2, nSubsurfaceSource), part(3, nSubsurfaceTransport)};
 
 constexpr Term nDrainageTransport[] = {{4, F::rainfall}, {5, F::dominant}, {6, F::groundwater}, {7, F::soilInverse}};
 constexpr Term nDrainageSource[] = {{9, F::hotspot}, {8, F::timing}, {10, F::nSourceRate}, {11, F::rate}};
-constexpr Part nDrainage[] = {{3, nDrainageTransport}, {2, nDrainageSource}};
+constexpr Part nDrainage[] = {part(3, nDrainageTransport), part(2, nDrainageSource)};
 
 constexpr Term nGaseousTerms[] = {{4, F::hotspot}, {2, F::timing},      {5, F::nSourceRate},
                                   {6, F::rate},    {7, F::waterlogged}, {3, F::effluenttiming}};
-constexpr Part nGaseous[] = {{noMultiplier, nGaseousTerms}};
+constexpr Part nGaseous[] = {part(noMultiplier, nGaseousTerms)};
 
 constexpr Term pRunoffTransport[] = {{12, F::slope}, {13, F::soil},     {14, F::feature},
                                      {15, F::shape}, {16, F::rainfall}, {17, F::waterlogged},
@@ -120,15 +126,15 @@ constexpr Term pRunoffTransport[] = {{12, F::slope}, {13, F::soil},     {14, F::
 // The rate term is added before the effluent timing term.
 constexpr Term pRunoffSource[] = {{4, F::timing}, {5, F::spt},        {6, F::hotspot}, {7, F::pSourceRate},
                                   {8, F::cover},  {9, F::pbiInverse}, {11, F::rate},   {10, F::effluenttiming}};
-constexpr Part pRunoff[] = {{3, pRunoffTransport}, {2, pRunoffSource}};
+constexpr Part pRunoff[] = {part(3, pRunoffTransport), part(2, pRunoffSource)};
 
 constexpr Term pLeachingSource[] = {{8, F::timing}, {9, F::pSourceRate}, {10, F::rate},
                                     {11, F::spt},   {12, F::hotspot},    {13, F::pbi}};
 constexpr Term pSubsurfaceTransport[] = {{4, F::rainfall}, {5, F::soil}, {6, F::distance}, {7, F::dominant}};
-constexpr Part pSubsurface[] = {{2, pLeachingSource}, {3, pSubsurfaceTransport}};
+constexpr Part pSubsurface[] = {part(2, pLeachingSource), part(3, pSubsurfaceTransport)};
 
 constexpr Term pDrainageTransport[] = {{4, F::rainfall}, {5, F::dominant}, {6, F::groundwater}, {7, F::soilInverse}};
-constexpr Part pDrainage[] = {{2, pLeachingSource}, {3, pDrainageTransport}};
+constexpr Part pDrainage[] = {part(2, pLeachingSource), part(3, pDrainageTransport)};
 
 std::span<const Part> formula(Pathway pathway)
 {
@@ -189,7 +195,8 @@ std::optional<ExactScore> exactScore(std::span<const Part> parts, const PaddockA
     qint64 total = 0; // trillionths
     for (const Part& part : parts) {
         qint64 sum = 0; // millionths
-        for (const Term& term : part.terms) {
+        for (int i = 0; i < part.termCount; ++i) {
+            const Term& term = part.terms[i];
             qint64 weight = 0;
             qint64 code = 0;
             qint64 product = 0;
@@ -213,8 +220,8 @@ double doubleScore(std::span<const Part> parts, const PaddockAssessment& a, cons
     double total = 0.0;
     for (const Part& part : parts) {
         double sum = 0.0;
-        for (const Term& term : part.terms)
-            sum += f[term.position] * valueOf(a, term.factor);
+        for (int i = 0; i < part.termCount; ++i)
+            sum += f[part.terms[i].position] * valueOf(a, part.terms[i].factor);
         total += part.multiplier == noMultiplier ? sum : f[part.multiplier] * sum;
     }
     return total;

@@ -546,6 +546,12 @@ private:
     // Step 2, second half: each distinct value through the engine, the ranking and the text.
     void checkEveryValue()
     {
+        // One assessment and one result serve every value: each value sets every code its formula
+        // reads.
+        PaddockAssessment a;
+        a.regionNo = qint16(m_region);
+        PathwayResult result;
+        result.key = m_pathway;
         for (std::size_t slot = 0; slot < m_tableUsed; ++slot) {
             if (m_stamp[slot] != m_generation)
                 continue;
@@ -553,14 +559,13 @@ private:
             const qint64 v = qint64(slot) * m_step;
             const Pair& p = m_pair[std::size_t(slot)];
             const Pass& pass = m_passes[p.pass];
-            PaddockAssessment a = assessmentWith(pass.shared);
+            for (std::size_t i = 0; i < m_shared.size(); ++i)
+                factorTable[m_shared[i]].set(a, pass.shared[i]);
             const quint32 index[] = {p.first, p.second};
             for (std::size_t k = 0; k < pass.sums.size(); ++k)
                 pass.sums[k].apply(a, pass.sums[k].firstCombination[index[k]]);
             const Expected expected = expectedFor(v, m_low, m_high);
             const PathwayScore score = scoreOf(m_pathway, a, m_row);
-            PathwayResult result;
-            result.key = m_pathway;
             result.score = score.value;
             result.exact = score.exact;
             result.reasons = QStringLiteral("Slope,");
