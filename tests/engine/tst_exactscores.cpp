@@ -3,12 +3,13 @@
 // limits as decimals. Nothing here uses the engine's own fixed point; the engine is only asked for
 // scores, rankings and score texts.
 //
-// Why this covers every code combination although it does not score each one (N runoff alone has
-// some 10^8 per region): a score is M1 x S1 + M2 x S2 (one sum in N gaseous emission), where the
-// sums S1 and S2 each depend on their own factors only, apart from ground cover, which both runoff
-// sums read and which is therefore fixed for each pass.
+// Why this covers every code combination although it does not score each one (N runoff has some
+// 10^8 per region, P runoff some 10^9): a score is M1 x S1 + M2 x S2 (one sum in N gaseous
+// emission), where the sums S1 and S2 each depend on their own factors only, apart from ground
+// cover, which both runoff sums read and which is therefore fixed for each pass.
 //  1. Every combination of each sum's factors goes through the engine, with the other sum at one
-//     fixed combination: every term of every sum is formed exactly.
+//     fixed combination: every term of every sum is formed exactly. The engine adds whole numbers,
+//     so a sum exact beside one partner is exact beside any; step 2 sees it beside many.
 //  2. The ranking and the score text depend on the score's value alone. Every distinct value
 //     M1 x S1 + M2 x S2 over every pair of reachable sums is found here by integer arithmetic and
 //     goes through the engine once, built from one combination that yields it: its exact score,
