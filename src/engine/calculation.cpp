@@ -23,7 +23,9 @@ PathwayResults calculateReport(PaddockAssessment& assessment, const CoefficientS
                 onMissingRow(missingRowMessage(coefficientQuery(coefficientTable(pathway), assessment.regionNo)));
             continue;
         }
-        result.score = scorePathway(pathway, assessment, *row);
+        const PathwayScore score = scoreOf(pathway, assessment, *row);
+        result.score = score.value;
+        result.exact = score.exact;
         result.reasons = listReasons(pathway, assessment);
     }
     for (Pathway pathway : displayOrder)

@@ -81,46 +81,87 @@ std::vector<Reason> reasonList(Pathway pathway, const PaddockAssessment& a)
     return {};
 }
 
-} // namespace
-
-std::pair<double, double> rankBand(Pathway pathway)
+// The band limits in tenths, as the decimals they are.
+std::pair<int, int> bandInTenths(Pathway pathway)
 {
     switch (pathway) {
     case Pathway::prunoff:
     case Pathway::nrunoff:
-        return {3.0, 3.3};
+        return {30, 33};
     case Pathway::psubsurface:
-        return {3.5, 4.1};
+        return {35, 41};
     case Pathway::nsubsurface:
-        return {4.6, 4.9};
+        return {46, 49};
     case Pathway::pdrainage:
-        return {3.1, 5.9};
+        return {31, 59};
     case Pathway::ndrainage:
-        return {2.9, 3.2};
+        return {29, 32};
     case Pathway::nemission:
-        return {2.0, 4.0};
+        return {20, 40};
     }
-    return {0.0, 0.0};
+    return {0, 0};
+}
+
+constexpr int veryHighInTenths = 60;
+
+enum class Rank { low, medium, high, veryHigh };
+
+// One rule for double and exact scores alike. A double that is not a number is Low.
+template <class Score> Rank rankOf(Score s, Score low, Score high, Score veryHigh)
+{
+    if (!(s > low))
+        return Rank::low;
+    if (s < high)
+        return Rank::medium;
+    if (!(s > veryHigh))
+        return Rank::high;
+    return Rank::veryHigh;
+}
+
+} // namespace
+
+std::pair<double, double> rankBand(Pathway pathway)
+{
+    // Dividing two exact doubles gives the double nearest to the decimal limit, as the literal would.
+    const auto [low, high] = bandInTenths(pathway);
+    return {low / 10.0, high / 10.0};
+}
+
+std::pair<ExactScore, ExactScore> exactRankBand(Pathway pathway)
+{
+    const auto [low, high] = bandInTenths(pathway);
+    return {ExactScore::fromTenths(low), ExactScore::fromTenths(high)};
 }
 
 void rankPathway(Pathway pathway, PathwayResult& result)
 {
-    const auto [low, high] = rankBand(pathway);
-    const double s = result.score;
-    if (!(s > low)) {
+    Rank rank = Rank::low;
+    if (result.exact) {
+        const auto [low, high] = exactRankBand(pathway);
+        rank = rankOf(*result.exact, low, high, ExactScore::fromTenths(veryHighInTenths));
+    } else {
+        const auto [low, high] = rankBand(pathway);
+        rank = rankOf(result.score, low, high, veryHighLimit);
+    }
+    switch (rank) {
+    case Rank::low:
         result.ranking = QStringLiteral(" Low ");
         result.colour = green;
         result.reasons.clear();
-    } else if (s < high) {
+        break;
+    case Rank::medium:
         result.ranking = QStringLiteral(" Medium ");
         result.colour = lightRed;
         result.reasons.clear();
-    } else if (!(s > veryHighLimit)) {
+        break;
+    case Rank::high:
         result.ranking = QStringLiteral(" High ");
         result.colour = orange;
-    } else {
+        break;
+    case Rank::veryHigh:
         result.ranking = QStringLiteral("Very High");
         result.colour = red;
+        break;
     }
 }
 
@@ -139,6 +180,21 @@ QString scoreText(double score)
     // std::round rounds halves away from zero, as the "##0" display pattern does.
     const double rounded = std::round(score);
     return QString::number(rounded == 0.0 ? 0.0 : rounded, 'f', 0);
+}
+
+QString scoreText(ExactScore score)
+{
+    // Division truncates toward zero; a remainder of half or more moves away from zero.
+    const qint64 whole = score.units / ExactScore::unitsPerOne;
+    const qint64 rest = score.units % ExactScore::unitsPerOne;
+    const qint64 rounded =
+        2 * (rest < 0 ? -rest : rest) >= ExactScore::unitsPerOne ? whole + (rest < 0 ? -1 : 1) : whole;
+    return QString::number(rounded);
+}
+
+QString scoreText(const PathwayResult& result)
+{
+    return result.exact ? scoreText(*result.exact) : scoreText(result.score);
 }
 
 bool showsMoreLink(const QString& reasons)

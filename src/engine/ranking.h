@@ -2,26 +2,35 @@
 
 #include "assessment.h"
 #include "coefficients.h"
+#include "exactscore.h"
 
 #include <QString>
+#include <optional>
 #include <utility>
 
 // One pathway's result as the report shows it and the saved paddock keeps it.
 struct PathwayResult
 {
     Pathway key = Pathway::prunoff;
-    double score = 0.0;    // unrounded; 0 when the region has no coefficient row
-    QString ranking;       // " Low ", " Medium ", " High " or "Very High"
-    quint32 colour = 0;    // 0xRRGGBB background of the ranking box
-    QString reasons;       // "Slope,Proximity," ...; empty for Low and Medium
+    double score = 0.0; // unrounded; 0 when the region has no coefficient row
+    // The exact value of the score, when it has one (see PathwayScore); ranking and score text are
+    // decided from it, so that a score that lands on a band limit or a half is placed as written.
+    std::optional<ExactScore> exact;
+    QString ranking;    // " Low ", " Medium ", " High " or "Very High"
+    quint32 colour = 0; // 0xRRGGBB background of the ranking box
+    QString reasons;    // "Slope,Proximity," ...; empty for Low and Medium
     bool rowMissing = false;
 };
 
 // (low limit, high limit) of a pathway's Medium band; Very High lies above 6.0 for every pathway.
+// The doubles nearest to the decimal limits, and the limits themselves.
 std::pair<double, double> rankBand(Pathway pathway);
+std::pair<ExactScore, ExactScore> exactRankBand(Pathway pathway);
 inline constexpr double veryHighLimit = 6.0;
 
-// Sets ranking and colour from the score, and clears the reasons for Low and Medium.
+// Sets ranking and colour from the score (the exact one when there is one), and clears the reasons
+// for Low and Medium. A score equal to the low limit is Low, equal to the high limit High, equal
+// to 6.0 High.
 void rankPathway(Pathway pathway, PathwayResult& result);
 
 // The factors of the pathway whose tested value is exactly 8, each followed by a comma.
@@ -29,6 +38,9 @@ QString listReasons(Pathway pathway, const PaddockAssessment& assessment);
 
 // The score as displayed: a whole number with at least one digit, halves away from zero.
 QString scoreText(double score);
+QString scoreText(ExactScore score);
+// The result's score as displayed, rounded from the exact score when there is one.
+QString scoreText(const PathwayResult& result);
 
 // Whether the reason box needs its "More" link: the text is longer than two lines can hold.
 inline constexpr int reasonBoxCharacters = 80;

@@ -18,6 +18,8 @@ namespace {
 // The whole window, menu bar included.
 const QSize windowSize(px(11880), px(8490));
 
+constexpr int frameBottomRoom = 4;
+
 const QString reasonsTitle = QStringLiteral("High Risk Factors");
 
 QLabel* newLabel(QWidget* parent, const char* objectName, const QString& text, const QRect& geometry)
@@ -37,7 +39,9 @@ frmReport::frmReport()
     fitWindow(windowSize);
     buildTop();
     Frame2 = new ResultsView(client());
-    Frame2->setGeometry(twipsRect(1080, 2280, 9615, 5415));
+    // The last reason box ends where the frame's 5415 twips end and would cover its bottom edge; the
+    // frame reaches four pixels further, which leaves the edge in sight below the box.
+    Frame2->setGeometry(twipsRect(1080, 2280, 9615, 5415).adjusted(0, 0, 0, frameBottomRoom));
     connect(Frame2, &ResultsView::scoreHelpRequested, this, [this] { screens().show(ScreenId::frmScoreHelp); });
     connect(Frame2, &ResultsView::reasonsRequested, this, &frmReport::showReasons);
     buildBottom();

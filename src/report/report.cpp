@@ -108,7 +108,8 @@ const Control detailControls[] = {
 
     heading("Label20", 8208, 0, 2160, "Nutrient Management"),
     label("Label33", 8640, 0, 1725, "P test"),
-    {"Text16", Kind::TextBox, 8640, 4320, 4845, boxHeight, "", paddock::colSptType, reportFont, false, false},
+    // The soil test's name prints in the size of the answers around it.
+    box("Text16", 8640, 4320, 4845, paddock::colSptType),
     label("Label19", 8928, 0, 2304, "Soil P (mg P/kg soil)"),
     box("Text15", 8928, 4320, 4845, paddock::colSpt),
     label("Label21", 9216, 0, 2304, "Fertiliser P rate (kg P/ha)"),

@@ -1,5 +1,6 @@
 #include "reportrenderer.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPageSize>
@@ -48,7 +49,8 @@ void layOut(QTextLayout& layout, const Control& control)
 
 // A text laid out in its box, ready to be drawn on any page. No box grows with its content: the
 // lines that lie wholly inside the box are drawn, the first line of a box too low for it is clipped
-// to the box, the rest of a long text is not printed.
+// to the box. A text that does not fit ends, on its last line drawn, in an ellipsis, so that a
+// reader knows there is more.
 struct LaidOutText
 {
     QTextLayout layout;
@@ -60,10 +62,44 @@ struct LaidOutText
     QList<QGlyphRun> glyphRuns;
 };
 
+// Where a laid-out text stops: the end of the last line that is drawn.
+qsizetype drawnEnd(const QTextLayout& layout, const Control& control)
+{
+    qsizetype end = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (i > 0 && line.y() + line.height() > control.height)
+            break;
+        end = line.textStart() + line.textLength();
+    }
+    return end;
+}
+
+// The text as it is printed: itself when it fits, else cut so that its last line drawn ends in an
+// ellipsis: that line's own words, as many of the following as fit, and "…".
+QString fittedText(const Control& control, const QString& text)
+{
+    QTextLayout whole(text);
+    layOut(whole, control);
+    if (drawnEnd(whole, control) >= text.size() || whole.lineCount() == 0)
+        return text;
+    int last = 0;
+    while (last + 1 < whole.lineCount() &&
+           whole.lineAt(last + 1).y() + whole.lineAt(last + 1).height() <= control.height)
+        ++last;
+    const qsizetype lastStart = whole.lineAt(last).textStart();
+    // A pixel's width to spare at the layout's design resolution keeps the shortened line on one line.
+    const QFontMetricsF metrics(controlFont(control));
+    const QString tail = metrics.elidedText(text.mid(lastStart), Qt::ElideRight,
+                                            control.width - 2 * insetX - twipsPerInch / 96, Qt::TextSingleLine);
+    // The lines before the last break where they broke; the last one holds the shortened rest.
+    return lastStart > 0 ? text.left(lastStart) + QChar::LineSeparator + tail : tail;
+}
+
 std::unique_ptr<LaidOutText> layOutText(const Control& control, const QString& text)
 {
     auto laidOut = std::make_unique<LaidOutText>();
-    laidOut->layout.setText(text);
+    laidOut->layout.setText(fittedText(control, text));
     layOut(laidOut->layout, control);
     for (int i = 0; i < laidOut->layout.lineCount(); ++i) {
         const QTextLine line = laidOut->layout.lineAt(i);

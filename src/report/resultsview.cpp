@@ -161,14 +161,43 @@ ReasonBox::ReasonBox(QWidget* parent)
     setWordWrap(true);
 }
 
+QRect ReasonBox::textArea() const
+{
+    return contentsRect().adjusted(2, 1, -2, 0);
+}
+
+QStringList ReasonBox::lines() const
+{
+    const QFontMetrics metrics(font());
+    const int width = textArea().width();
+    const QString reasons = text();
+    QStringList result;
+    QString line;
+    for (qsizetype start = 0; start < reasons.size();) {
+        const qsizetype comma = reasons.indexOf(QLatin1Char(','), start);
+        const qsizetype end = comma < 0 ? reasons.size() : comma + 1;
+        const QString entry = reasons.mid(start, end - start);
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + entry) > width) {
+            result << line;
+            line.clear();
+        }
+        line += entry;
+        start = end;
+    }
+    if (!line.isEmpty())
+        result << line;
+    return result;
+}
+
+// Only the lines that fit the box whole are drawn; the "More" link beside it leads to the rest.
 void ReasonBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     drawFrame(&painter);
-    QString shown = text();
-    shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
+    const QRect area = textArea();
+    const int fitting = qMax(1, area.height() / QFontMetrics(font()).lineSpacing());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect().adjusted(2, 1, -2, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
+    painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines().mid(0, fitting).join(QLatin1Char('\n')));
 }
 
 PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
@@ -196,7 +225,6 @@ ResultsView::ResultsView(QWidget* parent)
 {
     setObjectName(QStringLiteral("Frame2"));
 
-    // Headings sized to their texts; "(Max of 8)" reaches under the help image.
     Label10 = newLabel(this, "Label10", QStringLiteral("Risk Ranking"), twipsRect(2520, 0, 1065, 255));
     Label8 = newLabel(this, "Label8", QStringLiteral("Score"), twipsRect(3600, 0, 675, 255));
     Label6 = newLabel(this, "Label6", QStringLiteral("(Max of 8)"), twipsRect(3600, 240, 900, 255));
@@ -204,7 +232,7 @@ ResultsView::ResultsView(QWidget* parent)
                            twipsRect(4320, 120, 465, 375), this, false);
     imgScore->setCursor(Qt::PointingHandCursor);
     connect(imgScore, &Picture::clicked, this, &ResultsView::scoreHelpRequested);
-    imgScore->stackUnder(Label6);
+    placeScoreHeadings();
     Label9 = newLabel(this, "Label9",
                       QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
                       twipsRect(4800, 120, 4095, 375));
@@ -245,6 +273,19 @@ ResultsView::ResultsView(QWidget* parent)
     }
 }
 
+// "(Max of 8)" is wider than the score boxes: set at their left edge, it would run into the help image.
+// Both headings are centred over the score boxes, as near their middle as lets "(Max of 8)" end
+// two pixels before the image.
+void ResultsView::placeScoreHeadings()
+{
+    const int half = (QFontMetrics(Label6->font()).horizontalAdvance(Label6->text()) + 1) / 2;
+    const int centre = qMin(px(3600) + px(675) / 2, imgScore->x() - 2 - half);
+    for (QLabel* heading : {Label8, Label6}) {
+        heading->setGeometry(centre - half - 2, heading->y(), 2 * half + 4, heading->height());
+        heading->setAlignment(Qt::AlignCenter);
+    }
+}
+
 void ResultsView::showResults(const PathwayResults& results)
 {
     for (Pathway pathway : displayOrder) {
@@ -253,7 +294,7 @@ void ResultsView::showResults(const PathwayResults& results)
         r.ranking->setText(result.ranking);
         r.ranking->setBackground(QColor::fromRgb(result.colour));
         r.reason->setText(result.reasons);
-        r.score->setText(scoreText(result.score));
+        r.score->setText(scoreText(result));
         r.more->setVisible(showsMoreLink(result.reasons));
     }
 }

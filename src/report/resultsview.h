@@ -20,13 +20,19 @@ Q_SIGNALS:
     void clicked();
 };
 
-// A reason box: the list of high-risk factors on two lines. The list has no blank after its commas,
-// so the box also breaks lines after a comma; text() stays the list as the engine built it.
+// A reason box: the list of high-risk factors on two lines. A line breaks only between two entries
+// (each ends in a comma), never inside one such as "Surplus water,"; an entry too wide for a line
+// has one to itself. text() stays the list as the engine built it.
 class ReasonBox : public QLabel
 {
     Q_OBJECT
 public:
     explicit ReasonBox(QWidget* parent);
+
+    // The lines the list is laid out on, from the first; the box shows those that fit it whole, two.
+    QStringList lines() const;
+    // Where the lines are drawn: inside the frame, less a small margin.
+    QRect textArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +107,8 @@ Q_SIGNALS:
     void reasonsRequested(Pathway pathway);
 
 private:
+    void placeScoreHeadings();
+
     struct Row
     {
         QLabel* name;

@@ -16,8 +16,11 @@ struct RepairReport
     QString store;        // the store that was repaired
     QString damagedCopy;  // where the store as it was before the repair now lies
     bool rebuilt = false; // rebuilt row by row from a damaged store (false: the whole store could be compacted)
-    qint64 paddocks = 0;  // paddocks with both rows in the repaired store: the paddocks that can be loaded
+    qint64 paddocks = 0;  // farmCode rows in the repaired store: the paddocks that can be loaded
     qint64 farmInfoRows = 0;
+    // Paddocks with both their rows (farmCode to load it, farmInfo to print it), matched by farm and
+    // paddock name: the ones recovered whole.
+    qint64 wholePaddocks = 0;
 };
 
 // The saved paddocks and the regional coefficient tables, wherever they are kept. A saved paddock is

@@ -337,6 +337,15 @@ qint64 countRows(sql::Connection& connection, const char* table)
     return count.integer(0);
 }
 
+qint64 countWholePaddocks(sql::Connection& connection)
+{
+    sql::Statement count(connection,
+                         QStringLiteral("SELECT count(*) FROM farmCode AS c WHERE EXISTS (SELECT 1 FROM "
+                                        "farmInfo AS i WHERE i.name IS c.name AND i.paddock IS c.paddock);"));
+    count.next();
+    return count.integer(0);
+}
+
 // Keeps the file as it was under the name ".damaged" without copying it: a second name for the
 // same file, which the rename of the repaired copy then leaves as the only name of the old file.
 void keepOriginal(const QString& store, const QString& keptAs)
@@ -386,6 +395,7 @@ RepairReport repairStoreFile(const QString& strdbFile)
                                                  .arg(native(strdbFile)));
         report.paddocks = countRows(repaired, "farmCode");
         report.farmInfoRows = countRows(repaired, "farmInfo");
+        report.wholePaddocks = countWholePaddocks(repaired);
     }
     if (!syncPath(copy.path(), O_RDONLY))
         throw fileError(SQLITE_IOERR, QStringLiteral("The repaired copy cannot be written to disk:"), copy.path(),

@@ -1,6 +1,8 @@
 #include "messagebox.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 
@@ -61,7 +63,7 @@ MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& t
                                     int buttons, Button defaultButton)
 {
     if (test().on) {
-        test().shown.append({icon, title, text, buttons});
+        test().shown.append({icon, title, text, buttons, placeOver(parent)});
         if (!test().answers.isEmpty())
             return test().answers.takeFirst();
         if (buttons & Ok)
@@ -69,7 +71,8 @@ MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& t
         ++test().unanswered;
         return No;
     }
-    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent);
+    // Qt centres a box over its parent's window, which must therefore be one on screen.
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, ownerWindow(parent));
     if (buttons & Ok)
         box.addButton(QMessageBox::Ok);
     if (buttons & Yes)
@@ -89,6 +92,27 @@ MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& t
     default:
         return (buttons & No) ? No : Ok;
     }
+}
+
+QWidget* MessageBox::ownerWindow(QWidget* parent)
+{
+    if (parent && parent->window()->isVisible())
+        return parent->window();
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+            return window;
+    }
+    return nullptr;
+}
+
+QRect MessageBox::placeOver(QWidget* parent)
+{
+    if (const QWidget* owner = ownerWindow(parent))
+        return owner->frameGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 void MessageBox::setTestMode(bool on)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -32,7 +33,16 @@ public:
         QString title;
         QString text;
         int buttons;
+        // The rectangle, in screen coordinates, that the box is centred over.
+        QRect over;
     };
+
+    // Where a box with this parent is centred: over the parent's window once it is on screen. A
+    // window still opening is hidden and not yet in its place, so a box raised from its load steps
+    // is centred over the program's window that is on screen, or over the screen itself when none
+    // is (where every window of the program opens, centred). Null stands for the screen.
+    static QWidget* ownerWindow(QWidget* parent);
+    static QRect placeOver(QWidget* parent);
 
     // Test mode: boxes are recorded instead of shown; each box takes the next armed answer, or OK
     // when it has an OK button. A Yes/No box with no armed answer is recorded as unanswered.

@@ -9,7 +9,10 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 namespace {
@@ -101,12 +104,23 @@ void Picture::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_renderer->isValid() && !size().isEmpty())
         painter.drawPixmap(0, 0, renderedPixmap(m_renderer, m_resource, size(), devicePixelRatio()));
-    if (hasFocus()) {
-        // The mask keeps the highlight inside the drawn shape.
-        painter.fillRect(rect(), QColor(255, 255, 255, 110));
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    // As Qt's styles draw focus frames: only once the keyboard has moved the focus in this window, so
+    // a picture that merely got the focus when its window opened looks like every other.
+    QStyleOption option;
+    option.initFrom(this);
+    if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+        // Half of the pen falls outside the shape, where the mask cuts it off.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(outline());
     }
+}
+
+QPainterPath Picture::outline() const
+{
+    QPainterPath path;
+    path.addRegion(mask().isEmpty() ? QRegion(rect()) : mask());
+    return path.simplified();
 }
 
 void Picture::setKeyboardClickable(bool on)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 
@@ -17,8 +18,11 @@ public:
             bool maskToShape = true);
 
     const QString& resource() const { return m_resource; }
-    // Lets the keyboard reach the picture (Tab) and click it (Space or Enter); focus lightens the shape.
+    // Lets the keyboard reach the picture (Tab) and click it (Space or Enter). Once the keyboard has
+    // moved the focus, the focused picture is outlined along its drawn shape.
     void setKeyboardClickable(bool on);
+    // The edge of the drawn shape (of the whole picture when it is not masked to its shape).
+    QPainterPath outline() const;
 
 Q_SIGNALS:
     void clicked();

@@ -3,6 +3,7 @@
 #include "program.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,6 +19,11 @@ Screen::Screen(ScreenId id, QSize clientSize, QWidget* parent)
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(clientSize);
     setCentralWidget(m_client);
+}
+
+void Screen::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }
 
 QMenu* Screen::addMenu(const QString& objectName, const QString& title)

@@ -23,6 +23,10 @@ public:
     QWidget* client() const { return m_client; }
 
 protected:
+    // A wizard screen has no close box; a close request (Alt+F4, a window manager's own close box)
+    // is ignored, so that neither the window nor the assessment in it is lost that way.
+    void closeEvent(QCloseEvent* event) override;
+
     QMenu* addMenu(const QString& objectName, const QString& title);
     QAction* addItem(QMenu* menu, const QString& objectName, const QString& caption, std::function<void()> handler);
     // A command on the menu bar itself.

@@ -101,10 +101,7 @@ frmInfo::frmInfo()
     if (imgNT)
         imgNT->setObjectName(QStringLiteral("imgNT"));
 
-    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"), QRect(670, 478, 100, 30), [this] {
-        writeAnswers();
-        screens().show(ScreenId::frmlandchar);
-    });
+    cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("Next"), QRect(670, 478, 100, 30), [this] { next(); });
     status = new StatusStrip(1, client());
     status->setGeometry(10, 522, 772, 62);
 
@@ -192,6 +189,16 @@ void frmInfo::stateClicked(ScreenId map, const QString& stateName)
     screens().show(map);
     lblstatus->setText(stateName);
     writeAnswers();
+    screens().hide(ScreenId::frmInfo);
+}
+
+// Farm Information is taller than the screens after it; left on show, its title bar, menu and
+// status strip would stand out above and below each of them. It is hidden instead, and "Back" on
+// Land Features brings it back as it was.
+void frmInfo::next()
+{
+    writeAnswers();
+    screens().show(ScreenId::frmlandchar);
     screens().hide(ScreenId::frmInfo);
 }
 

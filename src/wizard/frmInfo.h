@@ -43,6 +43,7 @@ public:
 private:
     void stateClicked(ScreenId map, const QString& stateName);
     bool farmChecksPass();
+    void next();
     void openLoadPaddock();
     void showSaved(const Assessment& saved);
     // Leaving forward: the names, the enterprise and the state go into the assessment in progress.

@@ -8,6 +8,27 @@
 
 using namespace instructions;
 
+namespace {
+
+constexpr int helpIconSize = 18;
+
+// The help icon sits in the gap of blanks after "Help windows" on the first line of the second
+// step, centred in it; the gap is measured in the step's own font, so the icon never covers a word.
+QRect helpIconPlace(const QLabel* step)
+{
+    const QFontMetrics metrics(step->font());
+    const QString text = step->text();
+    qsizetype gapEnd = helpGapAfter.size();
+    while (gapEnd < text.size() && text.at(gapEnd) == QLatin1Char(' '))
+        ++gapEnd;
+    const int gapStart = metrics.horizontalAdvance(helpGapAfter);
+    const int gapWidth = metrics.horizontalAdvance(text.left(gapEnd)) - gapStart;
+    const int size = qMin(helpIconSize, gapWidth);
+    return QRect(step->x() + gapStart + (gapWidth - size) / 2, step->y() + (metrics.height() - size) / 2, size, size);
+}
+
+} // namespace
+
 frminstruction::frminstruction()
     : Screen(ScreenId::frminstruction, QSize(640, 560))
 {
@@ -28,14 +49,15 @@ frminstruction::frminstruction()
     paragraph("Label4", stepsHeading, QRect(30, 238, 580, 18), true);
     const int tops[] = {262, 310, 346, 370};
     const int heights[] = {44, 32, 20, 46};
+    QLabel* stepLabels[4];
     for (int i = 0; i < 4; ++i) {
         new Picture(QStringLiteral("imgBullet%1").arg(i + 1), QStringLiteral(":/art/bullet.svg"),
                     QRect(30, tops[i] + 1, 14, 14), client(), false);
-        paragraph(QStringLiteral("Label%1").arg(5 + i).toLatin1().constData(), steps[i],
-                  QRect(38, tops[i], 572, heights[i]));
+        stepLabels[i] = paragraph(QStringLiteral("Label%1").arg(5 + i).toLatin1().constData(), steps[i],
+                                  QRect(38, tops[i], 572, heights[i]));
     }
-    // The help icon sits in the gap of blanks after "Help windows" in the second step.
-    new Picture(QStringLiteral("imgHelp"), QStringLiteral(":/art/help.svg"), QRect(143, 308, 18, 18), client(), false);
+    new Picture(QStringLiteral("imgHelp"), QStringLiteral(":/art/help.svg"), helpIconPlace(stepLabels[1]), client(),
+                false);
     paragraph("Label9", manual, QRect(30, 428, 580, 18));
     paragraph("Label10", website, QRect(30, 448, 580, 18));
     paragraph("Label11", themes, QRect(30, 468, 580, 18));

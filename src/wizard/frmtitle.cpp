@@ -4,6 +4,7 @@
 #include "ui/screen.h"
 #include "ui/screens.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -72,4 +73,9 @@ frmtitle::frmtitle()
         Screens::instance().show(ScreenId::frmInfo);
     });
     connect(cmdinstruction, &QPushButton::clicked, this, [] { Screens::instance().show(ScreenId::frminstruction); });
+}
+
+void frmtitle::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }

@@ -21,4 +21,8 @@ public:
     QLabel* lblPublicationDisc;
     QPushButton* cmdstart;
     QPushButton* cmdinstruction;
+
+protected:
+    // Like the wizard screens, the title has no close box: a close request is ignored.
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -116,7 +116,8 @@ void TestReport::layout_data()
     add("Label7", false, 6240, 1440, 2775, 255);
     add("cmdSave", false, 7440, 1680, 1695, 375);
     add("cmdPrint", false, 9360, 1680, 1095, 375);
-    add("Frame2", false, 1080, 2280, 9615, 5415);
+    // Four pixels taller than drawn, so that its bottom edge shows below the last reason box.
+    add("Frame2", false, 1080, 2280, 9615, 5415 + 4 * 15);
     add("imgScore", true, 4320, 120, 465, 375);
     add("Label9", true, 4800, 120, 4095, 375);
     add("Label11", true, 120, 720, 2400, 375);

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void pathwayFrameAsSeen();
     void colourBoxAsAnAutoFilledLabel_data();
     void colourBoxAsAnAutoFilledLabel();
+    void reasonBoxFrameAndText_data();
     void reasonBoxFrameAndText();
 };
 
@@ -209,10 +210,25 @@ void tst_ReportLook::colourBoxAsAnAutoFilledLabel()
     QCOMPARE(shown.copy(box->geometry()), shown.copy(label->geometry()));
 }
 
-// The reason box: the sunken frame QLabel draws, and the list wrapped after its commas.
+void tst_ReportLook::reasonBoxFrameAndText_data()
+{
+    QTest::addColumn<QString>("reasons");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("two lines") << QStringLiteral("Fertiliser timing,Stocking rate,Surplus water,Watertable,Hotspots,")
+                               << 2;
+    QTest::newRow("more than the box holds")
+        << QStringLiteral("Fertiliser timing,Groundcover,N rate,Stocking rate,Hotspots,Effluent method/timing,Slope,"
+                          "Soil profile type,Runoff modifying features,Land shape,Surplus water,Waterlogged area,"
+                          "Proximity,Pasture type,")
+        << 6;
+}
+
+// The reason box: the sunken frame QLabel draws, and the list on lines that break only between its
+// entries, each line drawn whole; the box shows the two lines it has room for.
 void tst_ReportLook::reasonBoxFrameAndText()
 {
-    const QString reasons = QStringLiteral("Fertiliser timing,Stocking rate,Surplus water,Watertable,Hotspots,");
+    QFETCH(QString, reasons);
+    QFETCH(int, lineCount);
     QWidget window;
     window.resize(600, 60);
     auto* box = new ReasonBox(&window);
@@ -224,15 +240,26 @@ void tst_ReportLook::reasonBoxFrameAndText()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+    // Whole entries, as many to a line as fit the width inside the frame and its margin.
+    const QRect area = box->contentsRect().adjusted(2, 1, -2, 0);
+    const QFontMetrics metrics(box->font());
+    QStringList lines{QString()};
+    for (const QString& entry : reasons.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString next = lines.last() + entry + QLatin1Char(',');
+        if (!lines.last().isEmpty() && metrics.horizontalAdvance(next) > area.width())
+            lines << entry + QLatin1Char(',');
+        else
+            lines.last() = next;
+    }
+    QCOMPARE(box->lines(), lines);
+    QCOMPARE(lines.size(), lineCount);
+
     QImage expected = frame->grab().toImage();
     {
         QPainter painter(&expected);
         painter.setFont(box->font());
         painter.setPen(box->palette().color(QPalette::WindowText));
-        QString shown = reasons;
-        shown.replace(QLatin1Char(','), QStringLiteral(",\u200B"));
-        painter.drawText(box->contentsRect().adjusted(2, 1, -2, 0),
-                         int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), shown);
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignTop), lines.mid(0, 2).join(QLatin1Char('\n')));
     }
     QCOMPARE(box->grab().toImage(), expected);
 }

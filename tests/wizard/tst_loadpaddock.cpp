@@ -465,12 +465,17 @@ void TestLoadPaddock::deleteChecksTheStoreAgain()
     choosePaddock(0);
     // The store is damaged (away from the paddock being deleted) while the window is open.
     const QList<int> leaves = pagesOf(fixture.store(), QStringLiteral("farmInfo"), QStringLiteral("leaf"));
-    destroyPage(fixture.store(), leaves.value(leaves.size() / 2));
+    const int page = leaves.value(leaves.size() / 2);
+    const qsizetype lost = rowidsOnLeaf(fixture.store(), page).size();
+    destroyPage(fixture.store(), page);
     const QString deleted = LstPaddock()->item(0)->text();
     click("cmdDel");
     const QStringList messages = takeMessages();
     QCOMPARE(messages.size(), 2);
-    QVERIFY2(messages[0].contains(QStringLiteral("299 paddocks were recovered")), qPrintable(messages[0]));
+    // The paddock is deleted before the check; of the others, those whose printed row was on the
+    // page are not whole again and do not count as recovered.
+    QVERIFY2(messages[0].contains(QStringLiteral("%1 paddocks were recovered").arg(299 - lost)),
+             qPrintable(messages[0]));
     QCOMPARE(messages[1], QStringLiteral("Paddock ") + deleted + QStringLiteral("is successfully deleted!"));
     QCOMPARE(querySql(fixture.store(), QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
     verifyMessageBoxesConsumed();
