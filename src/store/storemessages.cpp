@@ -1,0 +1,16 @@
+#include "storemessages.h"
+
+#include <QDir>
+
+namespace store {
+
+QString repairedText(const RepairReport& report)
+{
+    const QString recovered = report.paddocks == 1 ? QStringLiteral("1 paddock was recovered")
+                                                   : QStringLiteral("%1 paddocks were recovered").arg(report.paddocks);
+    return QStringLiteral("The paddock store was damaged and has been repaired: %1. The damaged store has been kept "
+                          "as %2.")
+        .arg(recovered, QDir::toNativeSeparators(report.damagedCopy));
+}
+
+} // namespace store
