@@ -165,9 +165,10 @@ private:
 class Command
 {
 public:
-    Command(Console& console, const QCommandLineParser& parser, QStringList arguments)
+    Command(Console& console, const QCommandLineParser& parser, QString commandLine, QStringList arguments)
         : m_console(console)
         , m_parser(parser)
+        , m_commandLine(std::move(commandLine))
         , m_arguments(std::move(arguments))
     {}
 
@@ -187,6 +188,7 @@ private:
     QIODevice& out() { return m_console.out; }
     QIODevice& err() { return m_console.err; }
     void tell(const QString& text);
+    int usageError(const QString& text);
     void checkLikeTheWindow(PaddockStore& store);
     Assessed assessOne(const Assessment& assessment, CoefficientCache& coefficients);
     bool openInput(const QString& path, QFile& file, QIODevice*& device);
@@ -196,6 +198,7 @@ private:
 
     Console& m_console;
     const QCommandLineParser& m_parser;
+    QString m_commandLine;
     QStringList m_arguments;
     QSet<QString> m_missingTold;
     bool m_rowMissing = false;
@@ -209,6 +212,12 @@ void Command::tell(const QString& text)
         m_progressShown = false;
     }
     printLine(err(), text);
+}
+
+int Command::usageError(const QString& text)
+{
+    tell(QStringLiteral("%1: %2\n\"%1 --help\" shows the usage.").arg(m_commandLine, text));
+    return UsageError;
 }
 
 // As the Load Paddock window opens: the store is checked, and repaired when it is damaged.
@@ -238,7 +247,7 @@ QString Command::format(const QStringList& allowed)
         m_parser.isSet(QStringLiteral("format")) ? m_parser.value(QStringLiteral("format")) : allowed.first();
     if (allowed.contains(chosen))
         return chosen;
-    tell(QStringLiteral("--format takes %1, not %2").arg(allowed.join(QStringLiteral(" or ")), quoted(chosen)));
+    usageError(QStringLiteral("--format takes %1, not %2").arg(allowed.join(QStringLiteral(" or ")), quoted(chosen)));
     return QString();
 }
 
@@ -443,8 +452,8 @@ int Command::importPaddocks()
                                    ? m_parser.value(QStringLiteral("on-duplicate"))
                                    : QStringLiteral("skip");
     if (!policies.count(policyName)) {
-        tell(QStringLiteral("--on-duplicate takes skip, overwrite or add, not %1").arg(quoted(policyName)));
-        return UsageError;
+        return usageError(
+            QStringLiteral("--on-duplicate takes skip, overwrite or add, not %1").arg(quoted(policyName)));
     }
     const QString path = m_arguments.first();
     QFile file;
@@ -731,7 +740,7 @@ int run(const QStringList& arguments, Console& console)
             commandLine);
     store::setLocation(parser.isSet(QStringLiteral("store")) ? parser.value(QStringLiteral("store")) : QString());
 
-    Command runner(console, parser, commandArguments);
+    Command runner(console, parser, commandLine, commandArguments);
     try {
         return dispatch(*command, runner);
     } catch (const StoreError& error) {

@@ -109,11 +109,18 @@ void Reader::feedLine()
     const size_t parsed = m_parser->parse(line);
     if (parsed == size_t(line.size()))
         return;
-    m_current.error = QStringLiteral("line %1: a quote out of place at character %2: a value that holds quotes, "
-                                     "commas or line breaks must be enclosed in quotes, and each quote inside it "
-                                     "doubled")
-                          .arg(m_line)
-                          .arg(parsed + 1);
+    if (m_current.line == m_line)
+        m_current.error = QStringLiteral("line %1: a quote out of place at character %2: a value that holds quotes, "
+                                         "commas or line breaks must be enclosed in quotes, and each quote inside it "
+                                         "doubled")
+                              .arg(m_line)
+                              .arg(parsed + 1);
+    else
+        m_current.error = QStringLiteral("line %1: a quoted value opened in this record runs on to line %2, where a "
+                                         "quote is out of place at character %3: is its closing quote missing?")
+                              .arg(m_current.line)
+                              .arg(m_line)
+                              .arg(parsed + 1);
     m_parser->drop();
     m_ready.push_back(std::move(m_current));
     m_current = Record{};

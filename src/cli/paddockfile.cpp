@@ -17,7 +17,7 @@ bool startsAsJson(QIODevice& device)
     qsizetype at = start.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (at < start.size() && QByteArrayView(" \t\r\n").contains(start[at]))
         ++at;
-    return at < start.size() && start[at] == '[';
+    return at < start.size() && (start[at] == '[' || start[at] == '{');
 }
 
 int answerColumn(const QString& name)

@@ -32,7 +32,7 @@ struct Row
 class Reader
 {
 public:
-    // The format is told by the file: a JSON array starts with "[".
+    // The format is told by the file: JSON starts with "[" (or, wrongly, "{").
     explicit Reader(QIODevice& device);
     ~Reader();
     Format format() const { return m_format; }
