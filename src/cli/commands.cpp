@@ -373,15 +373,23 @@ int Command::show()
         printLine(out(), QStringLiteral("Answers"));
         for (int c = 0; c < paddocktext::answerColumnCount; ++c)
             printLine(out(), QStringLiteral("  %1: %2").arg(columnWording(Column(c)), texts[c]));
-        printLine(out(), QStringLiteral("\nRankings: as saved; now, with score and reasons"));
+        const auto columns = [](const QString& pathway, const QString& saved, const QString& computed,
+                                const QString& score, const QString& reasons) {
+            return QStringLiteral("%1  %2  %3  %4  %5")
+                .arg(pathway.leftJustified(34), saved.leftJustified(9), computed.leftJustified(9),
+                     score.leftJustified(5), reasons)
+                .trimmed();
+        };
+        printLine(out(),
+                  QLatin1Char('\n') + columns(QStringLiteral("Pathway"), QStringLiteral("Saved"), QStringLiteral("Now"),
+                                              QStringLiteral("Score"), QStringLiteral("Reasons now")));
         for (std::size_t i = 0; i < savedOrder.size(); ++i) {
             const Pathway pathway = savedOrder[i];
             const PathwayResult& result = now.results[std::size_t(pathway)];
-            printLine(out(), QStringLiteral("  %1: %2; now %3, score %4%5")
-                                 .arg(pathwayName(pathway),
-                                      paddocktext::rankingWord((*code)[paddock::colPrunoff + i].toString()),
-                                      paddocktext::rankingWord(result.ranking), scoreText(result.score),
-                                      result.reasons.isEmpty() ? QString() : QStringLiteral(", ") + result.reasons));
+            printLine(out(),
+                      columns(pathwayName(pathway),
+                              paddocktext::rankingWord((*code)[paddock::colPrunoff + i].toString()),
+                              paddocktext::rankingWord(result.ranking), scoreText(result.score), result.reasons));
         }
         if (!problems.isEmpty()) {
             printLine(out(), QStringLiteral("\nSaved values the wizard cannot save"));

@@ -46,11 +46,28 @@ QString optionUsage(const OptionText& option)
     return usage;
 }
 
+// A paragraph broken into lines of at most 100 characters, each line indented.
+QString wrapped(const QString& paragraph, int indent)
+{
+    constexpr int width = 100;
+    const QString margin(indent, QLatin1Char(' '));
+    QString text;
+    QString line = margin;
+    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (line.size() > indent && line.size() + 1 + word.size() > width) {
+            text += line + QLatin1Char('\n');
+            line = margin;
+        }
+        line += (line.size() > indent ? QStringLiteral(" ") : QString()) + word;
+    }
+    return text + line + QLatin1Char('\n');
+}
+
 QString optionLines(const QList<OptionText>& options)
 {
     QString text;
     for (const OptionText& option : options)
-        text += QStringLiteral("  %1\n      %2\n").arg(optionUsage(option), option.description);
+        text += QStringLiteral("  %1\n").arg(optionUsage(option)) + wrapped(option.description, 6);
     return text;
 }
 
@@ -84,7 +101,7 @@ QString exitLines(const ProgramText& program)
 {
     QString text;
     for (const auto& [code, meaning] : program.exitStatus)
-        text += QStringLiteral("  %1  %2\n").arg(code).arg(meaning);
+        text += QStringLiteral("  %1  ").arg(code) + wrapped(meaning, 5).mid(5);
     return text;
 }
 
@@ -255,12 +272,15 @@ QCommandLineOption manOption()
 
 QString helpText(const ProgramText& program)
 {
-    QString text = QStringLiteral("Usage: %1 %2\n\n%3\n\nOptions:\n%4")
-                       .arg(program.name, program.synopsis, program.description, optionLines(program.options));
+    QString text =
+        QStringLiteral("Usage: %1 %2\n\n%3\nOptions:\n%4")
+            .arg(program.name, program.synopsis, wrapped(program.description, 0), optionLines(program.options));
     if (!program.commands.isEmpty()) {
         text += QStringLiteral("\nCommands:\n");
         for (const CommandText& command : program.commands)
-            text += QStringLiteral("  %1 %2\n      %3\n").arg(command.name, command.arguments, command.summary);
+            text +=
+                QStringLiteral("  %1 %2").arg(command.name, command.arguments).trimmed().prepend(QStringLiteral("  ")) +
+                QLatin1Char('\n') + wrapped(command.summary, 6);
         text += QStringLiteral("\n\"%1 COMMAND --help\" shows a command's options.\n").arg(program.name);
     }
     return text + QStringLiteral("\nExit status:\n") + exitLines(program);
@@ -268,8 +288,9 @@ QString helpText(const ProgramText& program)
 
 QString commandHelp(const ProgramText& program, const CommandText& command)
 {
-    QString text = QStringLiteral("Usage: %1 [--store PATH] %2 %3\n\n%4\n")
-                       .arg(program.name, command.name, command.arguments, command.description);
+    QString text =
+        QStringLiteral("Usage: %1 [--store PATH] %2 %3").arg(program.name, command.name, command.arguments).trimmed() +
+        QStringLiteral("\n\n") + wrapped(command.description, 0);
     if (!command.options.isEmpty())
         text += QStringLiteral("\nOptions:\n") + optionLines(command.options);
     return text + QStringLiteral("\nExit status:\n") + exitLines(program);
