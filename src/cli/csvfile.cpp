@@ -1,6 +1,7 @@
 #include "csvfile.h"
 
 #include <QIODevice>
+#include <QStringEncoder>
 #include <csv.h>
 
 namespace csv {
@@ -13,7 +14,7 @@ int noSpace(unsigned char)
     return 0;
 }
 
-bool needsQuotes(const QByteArray& field)
+bool needsQuotes(QByteArrayView field)
 {
     if (field.isEmpty())
         return false;
@@ -153,6 +154,21 @@ void appendField(QByteArray& out, const QByteArray& field)
     const size_t needed = csv_write(nullptr, 0, field.constData(), size_t(field.size()));
     out.resize(at + qsizetype(needed));
     csv_write(out.data() + at, needed, field.constData(), size_t(field.size()));
+}
+
+void appendField(QByteArray& out, QStringView text)
+{
+    // Encoded straight into the output; the rare value that needs quotes is quoted afterwards.
+    static thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype at = out.size();
+    out.resize(at + encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(out.data() + at, text);
+    out.resize(end - out.constData());
+    if (!needsQuotes(QByteArrayView(out).sliced(at)))
+        return;
+    const QByteArray field = out.sliced(at);
+    out.truncate(at);
+    appendField(out, field);
 }
 
 void appendRecord(QByteArray& out, const QList<QByteArray>& fields)

@@ -51,5 +51,7 @@ private:
 // quotes when it holds a comma, a quote, a line break, or a blank at either end.
 void appendRecord(QByteArray& out, const QList<QByteArray>& fields);
 void appendField(QByteArray& out, const QByteArray& field);
+// The same for a text, written as UTF-8.
+void appendField(QByteArray& out, QStringView text);
 
 } // namespace csv

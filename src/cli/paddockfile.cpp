@@ -259,9 +259,12 @@ void Writer::write(const QStringList& texts)
         }
         m_buffer += '}';
     } else {
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            m_fields[i] = texts[i].toUtf8();
-        csv::appendRecord(m_buffer, m_fields);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (i > 0)
+                m_buffer += ',';
+            csv::appendField(m_buffer, QStringView(texts[i]));
+        }
+        m_buffer += "\r\n";
     }
     ++m_rows;
     flush(false);

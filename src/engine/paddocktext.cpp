@@ -88,7 +88,7 @@ int findEntry(codes::ChoiceList list, const QString& text)
 
 bool isWord(const QString& text, const QString& word)
 {
-    return text.trimmed().compare(word, Qt::CaseInsensitive) == 0;
+    return QStringView(text).trimmed().compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool isEffluentBox(Column column)
@@ -156,7 +156,7 @@ public:
     }
 
 private:
-    QString text(Column column) const { return m_texts.value(int(column)); }
+    const QString& text(Column column) const { return m_texts.at(int(column)); }
 
     void problem(Column column, const QString& allowed)
     {
@@ -172,7 +172,7 @@ private:
 
     Enterprise enterprise()
     {
-        const QString word = text(Column::Enterprise).trimmed();
+        const QString& word = text(Column::Enterprise);
         for (Enterprise e : {Enterprise::Beef, Enterprise::Sheep, Enterprise::Dairy}) {
             if (isWord(word, enterpriseWord(e)))
                 return e;
@@ -183,7 +183,7 @@ private:
 
     std::optional<int> number(Column column, int lowest, int highest, const QString& also)
     {
-        const QString value = text(column).trimmed();
+        const QStringView value = QStringView(text(column)).trimmed();
         if (!also.isEmpty() && value == also)
             return highest + 1;
         bool ok = false;
@@ -259,8 +259,13 @@ const std::array<const char*, answerColumnCount>& answerColumnNames()
 
 std::optional<Question> questionOf(Column column)
 {
-    const auto found = questions.find(column);
-    return found == questions.end() ? std::nullopt : std::optional<Question>(found->second);
+    static const std::array<std::optional<Question>, answerColumnCount> byColumn = [] {
+        std::array<std::optional<Question>, answerColumnCount> all{};
+        for (const auto& [c, question] : questions)
+            all[std::size_t(c)] = question;
+        return all;
+    }();
+    return byColumn[std::size_t(column)];
 }
 
 const QStringList& resultColumnNames()
@@ -319,7 +324,14 @@ QStringList answerTexts(const Assessment& a)
 
 QString rankingWord(const QString& ranking)
 {
-    return ranking.trimmed();
+    static const QStringList words{QStringLiteral("Low"), QStringLiteral("Medium"), QStringLiteral("High"),
+                                   QStringLiteral("Very High")};
+    const QStringView trimmed = QStringView(ranking).trimmed();
+    for (const QString& word : words) {
+        if (trimmed == word)
+            return word;
+    }
+    return trimmed.toString();
 }
 
 QStringList resultTexts(const PathwayResults& results)
@@ -340,7 +352,11 @@ QString TextProblem::describe() const
 
 ReadResult assessmentFromTexts(const QStringList& texts)
 {
-    return Reader(texts).read();
+    if (texts.size() >= answerColumnCount)
+        return Reader(texts).read();
+    QStringList all = texts;
+    all.resize(answerColumnCount);
+    return Reader(all).read();
 }
 
 QString allowedIn(Column column, const Assessment& context)
