@@ -1,7 +1,8 @@
 # The program's libraries are layers: engine <- store <- ui <- wizard, report, help <- app.
 # quorlan_check_layers(<target> "<allowed direct links, separated by |>" ...) fails the configuration when a library
 # links anything outside its list, and checks the two rules the layering exists for: the engine
-# reaches neither SQLite nor Qt Widgets, and the store does not reach Qt Widgets.
+# reaches neither SQLite nor Qt Widgets, the store does not reach Qt Widgets, and the command-line
+# companion reaches neither Qt Widgets nor Qt Gui (it needs no display).
 
 function(_quorlan_links_of target out)
     get_target_property(links ${target} LINK_LIBRARIES)
@@ -49,7 +50,8 @@ function(quorlan_check_layers)
             endif()
         endforeach()
     endwhile()
-    foreach(rule "quorlan_engine;SQLite::SQLite3" "quorlan_engine;Qt6::Widgets" "quorlan_store;Qt6::Widgets")
+    foreach(rule "quorlan_engine;SQLite::SQLite3" "quorlan_engine;Qt6::Widgets" "quorlan_store;Qt6::Widgets"
+            "quorlan_cli;Qt6::Widgets" "quorlan_cli;Qt6::Gui")
         list(GET rule 0 target)
         list(GET rule 1 forbidden)
         _quorlan_reaches(${target} ${forbidden} found)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,24 @@ struct RepairReport
     // Paddocks with both their rows (farmCode to load it, farmInfo to print it), matched by farm and
     // paddock name: the ones recovered whole.
     qint64 wholePaddocks = 0;
+};
+
+// What addAll does with a paddock whose names are already saved (a farmInfo or a farmCode row with
+// the same farm and paddock name, including the pairs added earlier in the same call).
+enum class DuplicatePolicy {
+    Skip,      // leaves the saved paddock as it is and adds nothing
+    Overwrite, // rewrites the first row with these names in each table, keeping its ID; a table with
+               // no such row gets one
+    Add,       // adds another pair, as "Save Paddock" does
+};
+
+// How many pairs an addAll added, rewrote and left out.
+struct AddAllCounts
+{
+    qint64 added = 0;
+    qint64 overwritten = 0;
+    qint64 skipped = 0;
+    bool operator==(const AddAllCounts&) const = default;
 };
 
 // The saved paddocks and the regional coefficient tables, wherever they are kept. A saved paddock is
@@ -41,6 +60,9 @@ public:
     virtual bool farmInfoExists(const QString& farm, const QString& paddock) = 0;
     // Adds a new row pair: both rows or neither. Position 0 of each record is ignored.
     virtual void add(const paddock::Rows& rows) = 0;
+    // Writes many paddocks in one transaction, in order: every pair or none. Position 0 of each record
+    // is ignored.
+    virtual AddAllCounts addAll(const std::vector<paddock::Rows>& paddocks, DuplicatePolicy policy) = 0;
     // Rewrites the first farmInfo row and the first farmCode row with these names, keeping their IDs:
     // both or neither. Returns false and changes nothing when either row is missing.
     virtual bool overwrite(const QString& farm, const QString& paddock, const paddock::Rows& rows) = 0;
@@ -51,6 +73,9 @@ public:
     // Deletes the first farmCode row and the first farmInfo row with these names: both or neither.
     // Returns false when there is no farmCode row (nothing deleted).
     virtual bool remove(const QString& farm, const QString& paddock) = 0;
+    // Hands every farmCode row (of one farm, or of all when `farm` is null) to `visit`, in the order
+    // they were saved (lowest ID first), reading one row at a time.
+    virtual void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) = 0;
     // Every farmInfo row, the most recently added (highest ID) first: the pages of the printed report.
     virtual std::vector<paddock::Record> reportRows() = 0;
 

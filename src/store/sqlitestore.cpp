@@ -135,6 +135,91 @@ void SqliteStore::add(const Rows& rows)
     transaction.commit();
 }
 
+namespace {
+
+// The statements an addAll runs for one table, each prepared once.
+struct TableWriter
+{
+    TableWriter(sql::Connection& db, const char* name)
+        : table(name)
+        , insert(db, insertSql(name))
+        , update(db, updateSql(name))
+        , first(db, QStringLiteral("SELECT ID FROM %1 WHERE name = ?1 AND paddock = ?2 ORDER BY ID LIMIT 1;")
+                        .arg(QLatin1String(name)))
+    {}
+
+    std::optional<qint64> firstId(const QString& farm, const QString& paddockName)
+    {
+        first.reset();
+        first.bind(1, farm).bind(2, paddockName);
+        return first.next() ? std::optional<qint64>(first.integer(0)) : std::nullopt;
+    }
+
+    void add(const Record& record)
+    {
+        insert.reset();
+        bindRecord(insert, record);
+        runOnce(insert);
+    }
+
+    void rewrite(sql::Connection& db, const Record& record, qint64 id)
+    {
+        update.reset();
+        bindRecord(update, record);
+        update.bind(columnCount, id);
+        runOnce(update);
+        expectOneRow(db, QStringLiteral("Overwriting the %1 row of the paddock").arg(QLatin1String(table)));
+    }
+
+    const char* table;
+    sql::Statement insert;
+    sql::Statement update;
+    sql::Statement first;
+};
+
+} // namespace
+
+AddAllCounts SqliteStore::addAll(const std::vector<Rows>& paddocks, DuplicatePolicy policy)
+{
+    sql::Connection& db = connection();
+    sql::Transaction transaction(db);
+    TableWriter info(db, tableInfo);
+    TableWriter code(db, tableCode);
+    AddAllCounts counts;
+    for (const Rows& rows : paddocks) {
+        const QString farm = rows.info[colName].toString();
+        const QString paddockName = rows.info[colPaddock].toString();
+        std::optional<qint64> infoId;
+        std::optional<qint64> codeId;
+        if (policy != DuplicatePolicy::Add) {
+            infoId = info.firstId(farm, paddockName);
+            codeId = code.firstId(farm, paddockName);
+        }
+        if ((infoId || codeId) && policy == DuplicatePolicy::Skip) {
+            ++counts.skipped;
+            continue;
+        }
+        if (infoId || codeId) {
+            for (const auto& [writer, record, id] :
+                 {std::tuple{&info, &rows.info, infoId}, std::tuple{&code, &rows.code, codeId}}) {
+                if (id)
+                    writer->rewrite(db, *record, *id);
+                else
+                    writer->add(*record);
+            }
+            ++counts.overwritten;
+            continue;
+        }
+        info.add(rows.info);
+        code.add(rows.code);
+        ++counts.added;
+    }
+    info.first.reset();
+    code.first.reset();
+    transaction.commit();
+    return counts;
+}
+
 bool SqliteStore::overwrite(const QString& farm, const QString& paddock, const Rows& rows)
 {
     sql::Connection& db = connection();
@@ -192,6 +277,17 @@ bool SqliteStore::remove(const QString& farm, const QString& paddock)
     }
     transaction.commit();
     return true;
+}
+
+void SqliteStore::forEachSaved(const QString& farm, const std::function<void(const Record& code)>& visit)
+{
+    sql::Statement select(connection(), farm.isNull() ? QStringLiteral("SELECT * FROM farmCode ORDER BY ID;")
+                                                      : QStringLiteral("SELECT * FROM farmCode WHERE name = ?1 "
+                                                                       "ORDER BY ID;"));
+    if (!farm.isNull())
+        select.bind(1, farm);
+    while (select.next())
+        visit(readRecord(select));
 }
 
 std::vector<Record> SqliteStore::reportRows()

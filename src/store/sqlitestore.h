@@ -18,10 +18,12 @@ public:
     std::optional<paddock::Record> findFarmCode(const QString& farm, const QString& paddock) override;
     bool farmInfoExists(const QString& farm, const QString& paddock) override;
     void add(const paddock::Rows& rows) override;
+    AddAllCounts addAll(const std::vector<paddock::Rows>& paddocks, DuplicatePolicy policy) override;
     bool overwrite(const QString& farm, const QString& paddock, const paddock::Rows& rows) override;
     QStringList listFarms() override;
     QStringList listPaddocks(const QString& farm) override;
     bool remove(const QString& farm, const QString& paddock) override;
+    void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) override;
     std::vector<paddock::Record> reportRows() override;
     std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override;
     bool check() override;

@@ -3,11 +3,11 @@
 #include "engine/savedpaddock.h"
 #include "frmInfo.h"
 #include "store/paddockstore.h"
+#include "store/storemessages.h"
 #include "ui/messagebox.h"
 #include "ui/screen.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,16 +31,6 @@ QString goneText(const QString& farm, const QString& paddock)
 QString deletedText(const QString& paddock)
 {
     return QStringLiteral("Paddock ") + paddock + QStringLiteral("is successfully deleted!");
-}
-
-QString repairedText(const RepairReport& report)
-{
-    const QString recovered = report.wholePaddocks == 1
-                                  ? QStringLiteral("1 paddock was recovered")
-                                  : QStringLiteral("%1 paddocks were recovered").arg(report.wholePaddocks);
-    return QStringLiteral("The paddock store was damaged and has been repaired: %1. The damaged store has been kept "
-                          "as %2.")
-        .arg(recovered, QDir::toNativeSeparators(report.damagedCopy));
 }
 
 } // namespace
@@ -132,7 +122,7 @@ void frmLoadPaddock::checkStore()
     try {
         const std::unique_ptr<PaddockStore> store = store::open();
         if (const std::optional<RepairReport> repaired = store::checkAndRepair(*store))
-            tell(repairedText(*repaired));
+            tell(store::repairedText(*repaired));
         cboFarm->addItems(store->listFarms());
     } catch (const StoreError& error) {
         report(error);
