@@ -4,6 +4,7 @@
 #include "storerepair.h"
 
 #include <QDir>
+#include <QHash>
 #include <sqlite3.h>
 
 using namespace paddock;
@@ -79,6 +80,44 @@ bool quickCheckPasses(sql::Connection& connection)
 {
     sql::Statement check(connection, QStringLiteral("PRAGMA quick_check;"));
     return check.next() && check.text(0) == QLatin1String("ok") && !check.next();
+}
+
+std::vector<Record> farmRecords(sql::Connection& connection, const char* table, const QString& farm)
+{
+    sql::Statement select(connection,
+                          QStringLiteral("SELECT * FROM %1 WHERE name = ?1 ORDER BY ID;").arg(QLatin1String(table)));
+    select.bind(1, farm);
+    std::vector<Record> records;
+    while (select.next())
+        records.push_back(readRecord(select));
+    return records;
+}
+
+// The rows of one farm as pairs: the n-th farmCode row of a paddock name with its n-th farmInfo row.
+std::vector<SavedPaddockRows> pairUp(std::vector<Record> codes, std::vector<Record> infos)
+{
+    QHash<QString, QList<std::size_t>> infosByName;
+    for (std::size_t i = 0; i < infos.size(); ++i)
+        infosByName[infos[i][colPaddock].toString()].append(i);
+    std::vector<bool> paired(infos.size(), false);
+    std::vector<SavedPaddockRows> pairs;
+    pairs.reserve(codes.size());
+    for (Record& code : codes) {
+        SavedPaddockRows pair;
+        QList<std::size_t>& sameName = infosByName[code[colPaddock].toString()];
+        if (!sameName.isEmpty()) {
+            const std::size_t i = sameName.takeFirst();
+            paired[i] = true;
+            pair.info = std::move(infos[i]);
+        }
+        pair.code = std::move(code);
+        pairs.push_back(std::move(pair));
+    }
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        if (!paired[i])
+            pairs.push_back({std::move(infos[i]), std::nullopt});
+    }
+    return pairs;
 }
 
 } // namespace
@@ -201,6 +240,24 @@ std::vector<Record> SqliteStore::reportRows()
     while (select.next())
         rows.push_back(readRecord(select));
     return rows;
+}
+
+std::vector<SavedPaddockRows> SqliteStore::farmRows(const QString& farm)
+{
+    sql::Connection& db = connection();
+    // Both tables are read inside one read transaction, so from one state of the file.
+    db.execute(QStringLiteral("BEGIN;"));
+    std::vector<Record> codes;
+    std::vector<Record> infos;
+    try {
+        codes = farmRecords(db, tableCode, farm);
+        infos = farmRecords(db, tableInfo, farm);
+        db.execute(QStringLiteral("COMMIT;"));
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return pairUp(std::move(codes), std::move(infos));
 }
 
 std::optional<CoefficientRow> SqliteStore::coefficientRow(Pathway pathway, int regionNo)

@@ -23,6 +23,7 @@ public:
     QStringList listPaddocks(const QString& farm) override;
     bool remove(const QString& farm, const QString& paddock) override;
     std::vector<paddock::Record> reportRows() override;
+    std::vector<SavedPaddockRows> farmRows(const QString& farm) override;
     std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override;
     bool check() override;
     RepairReport repair() override;
