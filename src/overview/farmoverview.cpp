@@ -70,9 +70,9 @@ QString rankWord(Rank rank)
     return QStringLiteral("Very High");
 }
 
-std::optional<Rank> rankOfText(const QString& text)
+std::optional<Rank> rankOfText(QStringView text)
 {
-    const QString word = text.trimmed();
+    const QStringView word = text.trimmed();
     for (Rank rank : allRanks) {
         if (word == rankWord(rank))
             return rank;
@@ -107,11 +107,6 @@ QString pathwayName(Pathway pathway)
         break;
     }
     return QStringLiteral("N gaseous emission");
-}
-
-Rank OverviewPaddock::rank(Pathway pathway) const
-{
-    return rankOfText(results[std::size_t(pathway)].ranking).value_or(Rank::Low);
 }
 
 int OverviewPaddock::highCount() const
@@ -163,6 +158,9 @@ OverviewPaddock rankSavedPaddock(const SavedPaddockRows& rows, const Coefficient
     PaddockAssessment scored = codesOf(assessmentFromRow(*rows.code));
     ranked.results = calculateReport(scored, coefficients, {});
     ranked.problem = missingCoefficients(scored.regionNo, ranked.results);
+    for (Pathway pathway : displayOrder)
+        ranked.ranks[std::size_t(pathway)] =
+            rankOfText(ranked.results[std::size_t(pathway)].ranking).value_or(Rank::Low);
     return ranked;
 }
 

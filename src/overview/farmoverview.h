@@ -21,7 +21,7 @@ inline constexpr std::array<Rank, 4> allRanks{Rank::Low, Rank::Medium, Rank::Hig
 // "Low", "Medium", "High", "Very High": the ranking texts without their blanks.
 QString rankWord(Rank rank);
 // The ranking of a ranking text, blanks around it ignored; nothing for any other text.
-std::optional<Rank> rankOfText(const QString& text);
+std::optional<Rank> rankOfText(QStringView text);
 // The colour the report paints a ranking with (0xRRGGBB).
 quint32 rankColour(Rank rank);
 
@@ -40,14 +40,15 @@ struct OverviewPaddock
     bool loadable = true;
     // Why the paddock cannot be ranked, in words; empty when it is ranked.
     QString problem;
-    // Today's results, indexed by Pathway; ranked only when problem is empty.
+    // Today's results and their rankings, indexed by Pathway; set only when problem is empty.
     PathwayResults results{};
+    std::array<Rank, 7> ranks{};
     // The ranking saved with the paddock, indexed by Pathway; nothing when none was saved or when the
     // saved text is no ranking at all.
     std::array<QString, 7> savedText{};
 
     bool ranked() const { return problem.isEmpty(); }
-    Rank rank(Pathway pathway) const;
+    Rank rank(Pathway pathway) const { return ranks[std::size_t(pathway)]; }
     // How many pathways are ranked High or Very High today.
     int highCount() const;
     // Whether the ranking saved with the paddock is not today's; false when nothing was saved.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableView>
@@ -50,6 +51,9 @@ void showFarmOverview(QWidget* parent, const QString& farm)
 {
     FarmOverview overview;
     try {
+        // A farm of many thousand paddocks takes a moment to read and rank.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         overview = readFarmOverview(*store::open(), farm);
     } catch (const StoreError& error) {
         MessageBox::warning(parent, unreadableText(error));
@@ -240,7 +244,8 @@ void frmFarmOverview::showOverview(FarmOverview overview)
 }
 
 // Widths from the headings and the widest text a ranking cell can hold, and from the names of the
-// first rows only: measuring every name of a large farm would cost more than it shows.
+// first rows only: measuring every name of a large farm would cost more than it shows. The column can
+// be widened by hand, and a name cut short shows whole in its tooltip.
 void frmFarmOverview::sizeColumns()
 {
     const QFontMetrics cells = tblPaddocks->fontMetrics();
@@ -257,7 +262,7 @@ void frmFarmOverview::sizeColumns()
         tblPaddocks->setColumnWidth(column, std::max(headingWidth(column), rankingWidth));
     tblPaddocks->setColumnWidth(overview::countColumn, headingWidth(overview::countColumn));
     int nameWidth = headingWidth(overview::paddockColumn);
-    for (int row = 0; row < std::min(m_model->rowCount(), 500); ++row)
+    for (int row = 0; row < std::min(m_model->rowCount(), 200); ++row)
         nameWidth = std::max(nameWidth, cells.horizontalAdvance(m_model->paddockAt(row).name) + padding);
     tblPaddocks->setColumnWidth(overview::paddockColumn, std::min(nameWidth, 260));
 }

@@ -143,7 +143,7 @@ QVariant OverviewModel::otherData(const OverviewPaddock& paddock, int column, in
             return overview::unrankedText(paddock);
         if (column == overview::paddockColumn) {
             const QString note = paddockNote(paddock);
-            return note.isEmpty() ? QVariant() : note;
+            return note.isEmpty() ? paddock.name : paddock.name + QLatin1Char('\n') + note;
         }
         return QVariant();
     case Qt::AccessibleTextRole:
