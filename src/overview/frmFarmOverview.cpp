@@ -17,11 +17,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,6 +48,29 @@ QPushButton* newButton(QWidget* parent, const char* objectName, const QString& t
     return button;
 }
 
+// Draws a ranking cell of the selected row in its ranking's colour with a frame of the selection's
+// colour around it, so that selecting a row never hides its colours.
+class RankingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!(option.state & QStyle::State_Selected) || !index.data(Qt::BackgroundRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem unselected(option);
+        unselected.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, unselected, index);
+        painter->save();
+        painter->setPen(QPen(option.palette.color(QPalette::Highlight), 3));
+        painter->drawRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 void showFarmOverview(QWidget* parent, const QString& farm)
@@ -62,8 +88,14 @@ void showFarmOverview(QWidget* parent, const QString& farm)
     Screens& screens = Screens::instance();
     // A fresh window for each farm, so nothing of the last one lingers.
     screens.unload(ScreenId::frmFarmOverview);
-    screens.get<frmFarmOverview>(ScreenId::frmFarmOverview)->showOverview(std::move(overview));
+    auto* window = screens.get<frmFarmOverview>(ScreenId::frmFarmOverview);
+    window->showOverview(std::move(overview));
     screens.show(ScreenId::frmFarmOverview);
+    // A new window is given at most two thirds of the screen; the overview takes the room its columns need.
+    if (const QScreen* screen = window->screen()) {
+        window->resize(window->sizeHint());
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    }
 }
 
 frmFarmOverview::frmFarmOverview()
@@ -92,6 +124,7 @@ frmFarmOverview::frmFarmOverview()
     tblPaddocks = new QTableView(this);
     tblPaddocks->setObjectName(QStringLiteral("tblPaddocks"));
     tblPaddocks->setModel(m_model);
+    tblPaddocks->setItemDelegate(new RankingDelegate(tblPaddocks));
     tblPaddocks->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblPaddocks->setSelectionMode(QAbstractItemView::SingleSelection);
     tblPaddocks->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -267,12 +300,19 @@ void frmFarmOverview::sizeColumns()
     tblPaddocks->setColumnWidth(overview::paddockColumn, std::min(nameWidth, 260));
 }
 
+// Room for every column and, up to twenty, every row.
 QSize frmFarmOverview::sizeHint() const
 {
-    int width = 2 * tblPaddocks->frameWidth() + 40;
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int frame = 2 * tblPaddocks->frameWidth();
+    int width = margins.left() + margins.right() + frame + tblPaddocks->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < overview::columnCount; ++column)
         width += tblPaddocks->columnWidth(column);
-    QSize wanted(std::max(width, 640), 620);
+    const int rows = std::clamp(m_model->rowCount(), 5, 20);
+    const int table = frame + tblPaddocks->horizontalHeader()->sizeHint().height() +
+                      rows * tblPaddocks->verticalHeader()->defaultSectionSize();
+    const int others = layout() ? layout()->sizeHint().height() - tblPaddocks->sizeHint().height() : 0;
+    QSize wanted(std::max(width, 640), others + table);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
     return wanted;
