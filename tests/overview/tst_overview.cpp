@@ -4,6 +4,7 @@
 #include "report/frmReport.h"
 #include "report/report.h"
 #include "report/reportviewer.h"
+#include "store/sqlitestore.h"
 #include "storedamage.h"
 #include "ui/filedialog.h"
 #include "ui/messagebox.h"
@@ -243,6 +244,46 @@ void copyPaddock(const QString& store, const QString& from, const QStringList& n
     execSql(store, sqlText);
 }
 
+// The program's store, counting the coefficient rows asked of it.
+class CountingStore : public PaddockStore
+{
+public:
+    explicit CountingStore(const QString& path)
+        : m_store(path)
+    {}
+    QMap<QPair<int, int>, int> asked; // (pathway, region) -> times
+
+    QString location() const override { return m_store.location(); }
+    std::optional<paddock::Record> findFarmCode(const QString& farm, const QString& paddock) override
+    {
+        return m_store.findFarmCode(farm, paddock);
+    }
+    bool farmInfoExists(const QString& farm, const QString& paddock) override
+    {
+        return m_store.farmInfoExists(farm, paddock);
+    }
+    void add(const paddock::Rows& rows) override { m_store.add(rows); }
+    bool overwrite(const QString& farm, const QString& paddock, const paddock::Rows& rows) override
+    {
+        return m_store.overwrite(farm, paddock, rows);
+    }
+    QStringList listFarms() override { return m_store.listFarms(); }
+    QStringList listPaddocks(const QString& farm) override { return m_store.listPaddocks(farm); }
+    bool remove(const QString& farm, const QString& paddock) override { return m_store.remove(farm, paddock); }
+    std::vector<paddock::Record> reportRows() override { return m_store.reportRows(); }
+    std::vector<SavedPaddockRows> farmRows(const QString& farm) override { return m_store.farmRows(farm); }
+    std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override
+    {
+        ++asked[{int(pathway), regionNo}];
+        return m_store.coefficientRow(pathway, regionNo);
+    }
+    bool check() override { return m_store.check(); }
+    RepairReport repair() override { return m_store.repair(); }
+
+private:
+    SqliteStore m_store;
+};
+
 } // namespace
 
 class TestOverview : public QObject
@@ -253,6 +294,7 @@ private Q_SLOTS:
     void cleanup();
 
     void farmRowsPairsBothRowsOfEachPaddock();
+    void coefficientRowsAreReadOncePerRegion();
     void everyCellAsWorkedByHand_data();
     void everyCellAsWorkedByHand();
     void windowSummaryAndLegend();
@@ -338,6 +380,42 @@ void TestOverview::farmRowsPairsBothRowsOfEachPaddock()
     const std::vector<SavedPaddockRows> quotedRows = store::open()->farmRows(quoted);
     QCOMPARE(int(quotedRows.size()), 1);
     QVERIFY(store::open()->farmRows(QStringLiteral("' OR '1'='1")).empty());
+}
+
+// A farm of fifteen paddocks in two regions reads fourteen coefficient rows, and ranks each paddock as
+// the report would with the rows of its own region.
+void TestOverview::coefficientRowsAreReadOncePerRegion()
+{
+    GuiFixture fixture;
+    saveFarm(fixture.store());
+    for (const char* name : {"Ridge", "Spring", "Willows"}) {
+        Assessment a = assessmentOf(paddockNamed(QStringLiteral("Airstrip")));
+        a.paddock = QLatin1String(name);
+        a.region = QStringLiteral("Central and North East");
+        a.regionNo = 13;
+        save(fixture.store(), a);
+    }
+    CountingStore store(fixture.store());
+    const FarmOverview overview = readFarmOverview(store, farm);
+    QCOMPARE(int(overview.paddocks.size()), 15);
+    QCOMPARE(store.asked.size(), 14);
+    for (auto it = store.asked.cbegin(); it != store.asked.cend(); ++it) {
+        QVERIFY(it.key().second == 13 || it.key().second == 16);
+        QCOMPARE(it.value(), 1);
+    }
+    const CoefficientSource shipped = coefficientsOf(fixture.store());
+    for (const OverviewPaddock& paddock : overview.paddocks) {
+        const bool north = paddock.name == QLatin1String("Ridge") || paddock.name == QLatin1String("Spring") ||
+                           paddock.name == QLatin1String("Willows");
+        Assessment a = assessmentOf(paddockNamed(north ? QStringLiteral("Airstrip") : paddock.name));
+        a.regionNo = north ? 13 : regionNo;
+        PaddockAssessment scored = codesOf(a);
+        const PathwayResults expected = calculateReport(scored, shipped, {});
+        for (Pathway pathway : displayOrder) {
+            QCOMPARE(paddock.results[std::size_t(pathway)].score, expected[std::size_t(pathway)].score);
+            QCOMPARE(paddock.results[std::size_t(pathway)].ranking, expected[std::size_t(pathway)].ranking);
+        }
+    }
 }
 
 void TestOverview::everyCellAsWorkedByHand_data()
