@@ -116,7 +116,7 @@ frmFarmOverview::frmFarmOverview()
     lblSummary = new QLabel(this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
     lblSummary->setWordWrap(true);
-    lblSummary->setAccessibleName(QStringLiteral("Paddocks per ranking"));
+    lblSummary->setAccessibleDescription(QStringLiteral("How many paddocks stand at each ranking on each pathway"));
     lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     fraLegend = buildLegend();

@@ -1148,8 +1148,10 @@ void TestOverview::keyboardAndAccessibleNames()
     }
     for (QPushButton* button : {window->cmdOpen, window->cmdPrint, window->cmdPdf, window->cmdCsv, window->cmdClose})
         QVERIFY(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty());
-    QCOMPARE(QAccessible::queryAccessibleInterface(window->lblSummary)->text(QAccessible::Name),
-             QStringLiteral("Paddocks per ranking"));
+    // The summary is read out as it stands, with what it is as its description.
+    QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(window->lblSummary);
+    QCOMPARE(summary->text(QAccessible::Name), window->lblSummary->text());
+    QVERIFY(!summary->text(QAccessible::Description).isEmpty());
 
     // Escape closes the window.
     QTest::keyClick(table, Qt::Key_Escape);
