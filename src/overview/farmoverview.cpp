@@ -82,10 +82,17 @@ std::optional<Rank> rankOfText(QStringView text)
 
 quint32 rankColour(Rank rank)
 {
-    PathwayResult result;
-    result.score = scoreRankedAs(rank);
-    rankPathway(Pathway::prunoff, result);
-    return result.colour;
+    static const std::array<quint32, 4> colours = [] {
+        std::array<quint32, 4> ranked{};
+        for (Rank r : allRanks) {
+            PathwayResult result;
+            result.score = scoreRankedAs(r);
+            rankPathway(Pathway::prunoff, result);
+            ranked[std::size_t(r)] = result.colour;
+        }
+        return ranked;
+    }();
+    return colours[std::size_t(rank)];
 }
 
 QString pathwayName(Pathway pathway)
