@@ -4,6 +4,8 @@
 #include "assessment.h"
 #include "savedpaddock.h"
 
+#include <limits>
+
 using namespace paddock;
 
 namespace {
@@ -15,11 +17,9 @@ QString shown(const QVariant& value)
 
 bool isWholeNumber(const QVariant& value, int& number)
 {
-    if (value.isNull())
-        return false;
-    bool ok = false;
-    number = value.toString().trimmed().toInt(&ok);
-    return ok;
+    constexpr int none = std::numeric_limits<int>::min();
+    number = storedWholeNumber(value, none);
+    return number != none;
 }
 
 void checkWord(QList<RowProblem>& problems, const QString& field, const QVariant& value, const QStringList& words,

@@ -30,6 +30,12 @@ int storedWholeNumber(const QVariant& stored, int fallback)
 {
     if (stored.isNull())
         return fallback;
+    // Indexes come back from the store as integers; only other values go through their text.
+    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int) {
+        const qlonglong value = stored.toLongLong();
+        return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? int(value)
+                                                                                                       : fallback;
+    }
     bool ok = false;
     const int value = stored.toString().trimmed().toInt(&ok);
     return ok ? value : fallback;

@@ -6,6 +6,7 @@
 #include "savepaddock.h"
 #include "store/paddockstore.h"
 #include "ui/messagebox.h"
+#include "ui/overviewhook.h"
 #include "ui/program.h"
 #include "ui/units.h"
 
@@ -106,6 +107,9 @@ void frmReport::buildMenus()
     btnprint = addItem(btnfunc, QStringLiteral("btnprint"), QStringLiteral("Print Report"),
                        [this] { printSavedPaddocks(this); });
     btnexit = addTopLevelItem(QStringLiteral("btnexit"), QStringLiteral("Exit "), [] { program::exit(); });
+    menuFarm = addMenu(QStringLiteral("menuFarm"), QStringLiteral("Farm"));
+    menuFarmOverview = addItem(menuFarm, QStringLiteral("menuFarmOverview"), QStringLiteral("Farm overview"),
+                               [this] { openFarmOverview(this, m_scored.farm); });
 }
 
 void frmReport::setVisible(bool visible)

@@ -42,6 +42,14 @@ struct AddAllCounts
     bool operator==(const AddAllCounts&) const = default;
 };
 
+// Both rows of one saved paddock as the store holds them. A sound store has both; a store written by
+// an older or interrupted program may hold only one of them.
+struct SavedPaddockRows
+{
+    std::optional<paddock::Record> info; // the answers as shown and the results as saved
+    std::optional<paddock::Record> code; // the answers as list indexes: what loading reads
+};
+
 // The saved paddocks and the regional coefficient tables, wherever they are kept. A saved paddock is
 // a farmInfo row and a farmCode row matched by farm and paddock name; "first" means the lowest ID.
 // Names are always bound as values, never written into SQL. An open store holds its connection until
@@ -78,6 +86,12 @@ public:
     virtual void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) = 0;
     // Every farmInfo row, the most recently added (highest ID) first: the pages of the printed report.
     virtual std::vector<paddock::Record> reportRows() = 0;
+    // Every saved paddock of a farm with both of its rows, read in one go and from one consistent state
+    // of the store (the farm overview reads a whole farm at once). Rows of the same farm and paddock
+    // names pair up in ID order: the first farmCode row with the first farmInfo row, the second with
+    // the second, as a paddock saved twice pairs up. Paddocks come in the order of their farmCode rows
+    // (lowest ID first), then farmInfo rows that have no farmCode row, also by ID.
+    virtual std::vector<SavedPaddockRows> farmRows(const QString& farm) = 0;
 
     // The region's row of a pathway's coefficient table; nothing when the region has no row. The first
     // row found is used. A table that cannot be read, too few columns or a position that holds no

@@ -78,6 +78,7 @@ public:
     double real(int column) const;
     QVariant value(int column) const;
     const QString& sqlText() const { return m_text; }
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     Connection& m_connection;

@@ -4,6 +4,9 @@
 #include "storerepair.h"
 
 #include <QDir>
+#include <QHash>
+#include <array>
+#include <limits>
 #include <sqlite3.h>
 
 using namespace paddock;
@@ -79,6 +82,116 @@ bool quickCheckPasses(sql::Connection& connection)
 {
     sql::Statement check(connection, QStringLiteral("PRAGMA quick_check;"));
     return check.next() && check.text(0) == QLatin1String("ok") && !check.next();
+}
+
+// Reads the rows of a farm. Most texts repeat from row to row (the entry texts of the answers, the
+// rankings, state and region): each column keeps the few texts it has met and hands the same string
+// out again instead of decoding a new one, which is most of the cost of reading a large farm.
+class FarmReader
+{
+public:
+    void read(const sql::Statement& statement, Record& record)
+    {
+        const int columns = std::min(statement.columnCount(), columnCount);
+        for (int i = 0; i < columns; ++i)
+            record[std::size_t(i)] = value(statement, i);
+    }
+
+    QVariant value(const sql::Statement& statement, int column)
+    {
+        sqlite3_stmt* stmt = statement.handle();
+        if (sqlite3_column_type(stmt, column) != SQLITE_TEXT)
+            return statement.value(column);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const QByteArrayView bytes(text, sqlite3_column_bytes(stmt, column));
+        Column& seen = m_columns[std::size_t(column)];
+        if (seen.misses < missLimit) {
+            for (const Known& k : seen.known) {
+                if (k.utf8 == bytes)
+                    return k.text;
+            }
+            ++seen.misses;
+        }
+        QVariant decoded(QString::fromUtf8(bytes));
+        if (seen.known.size() < knownLimit)
+            seen.known.push_back({bytes.toByteArray(), decoded});
+        return decoded;
+    }
+
+private:
+    struct Known
+    {
+        QByteArray utf8;
+        QVariant text;
+    };
+    // A column whose texts keep missing (the paddock names) is no longer looked up.
+    struct Column
+    {
+        std::vector<Known> known;
+        int misses = 0;
+    };
+    static constexpr std::size_t knownLimit = 8;
+    static constexpr int missLimit = 64;
+    std::array<Column, columnCount> m_columns;
+};
+
+qint64 countOf(sql::Connection& connection, const char* table, const QString& farm)
+{
+    sql::Statement count(connection,
+                         QStringLiteral("SELECT count(*) FROM %1 WHERE name = ?1;").arg(QLatin1String(table)));
+    count.bind(1, farm);
+    return count.next() ? count.integer(0) : 0;
+}
+
+QString farmSelectSql(const char* table)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE name = ?1 ORDER BY ID;").arg(QLatin1String(table));
+}
+
+// The rows of one farm as pairs, each row read in place: the n-th farmCode row of a paddock name with
+// its n-th farmInfo row.
+std::vector<SavedPaddockRows> readFarm(sql::Connection& connection, const QString& farm)
+{
+    const qint64 codeRows = countOf(connection, tableCode, farm);
+    std::vector<SavedPaddockRows> pairs;
+    pairs.reserve(std::size_t(std::max(codeRows, countOf(connection, tableInfo, farm))));
+    FarmReader reader;
+    // The pairs still without a farmInfo row, by paddock name: the first and last of a chain that runs
+    // through `next` in the order saved.
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    QHash<QString, std::pair<std::size_t, std::size_t>> waiting;
+    waiting.reserve(codeRows);
+    std::vector<std::size_t> next;
+    next.reserve(std::size_t(codeRows));
+    sql::Statement codes(connection, farmSelectSql(tableCode));
+    codes.bind(1, farm);
+    while (codes.next()) {
+        Record& code = pairs.emplace_back().code.emplace();
+        reader.read(codes, code);
+        const std::size_t at = pairs.size() - 1;
+        next.push_back(none);
+        const QString name = code[colPaddock].toString();
+        if (const auto chain = waiting.find(name); chain != waiting.end()) {
+            next[chain->second] = at;
+            chain->second = at;
+        } else {
+            waiting.insert(name, {at, at});
+        }
+    }
+    sql::Statement infos(connection, farmSelectSql(tableInfo));
+    infos.bind(1, farm);
+    while (infos.next()) {
+        std::size_t at = pairs.size();
+        const auto chain = waiting.find(reader.value(infos, colPaddock).toString());
+        if (chain != waiting.end() && chain->first != none) {
+            at = chain->first;
+            chain->first = next[at];
+        } else {
+            pairs.emplace_back();
+        }
+        reader.read(infos, pairs[at].info.emplace());
+    }
+    return pairs;
 }
 
 } // namespace
@@ -297,6 +410,22 @@ std::vector<Record> SqliteStore::reportRows()
     while (select.next())
         rows.push_back(readRecord(select));
     return rows;
+}
+
+std::vector<SavedPaddockRows> SqliteStore::farmRows(const QString& farm)
+{
+    sql::Connection& db = connection();
+    // Both tables are read inside one read transaction, so from one state of the file.
+    db.execute(QStringLiteral("BEGIN;"));
+    std::vector<SavedPaddockRows> pairs;
+    try {
+        pairs = readFarm(db, farm);
+        db.execute(QStringLiteral("COMMIT;"));
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return pairs;
 }
 
 std::optional<CoefficientRow> SqliteStore::coefficientRow(Pathway pathway, int regionNo)

@@ -25,6 +25,7 @@ public:
     bool remove(const QString& farm, const QString& paddock) override;
     void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) override;
     std::vector<paddock::Record> reportRows() override;
+    std::vector<SavedPaddockRows> farmRows(const QString& farm) override;
     std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override;
     bool check() override;
     RepairReport repair() override;

@@ -5,6 +5,7 @@
 #include "store/paddockstore.h"
 #include "store/storemessages.h"
 #include "ui/messagebox.h"
+#include "ui/overviewhook.h"
 #include "ui/screen.h"
 
 #include <QComboBox>
@@ -33,7 +34,56 @@ QString deletedText(const QString& paddock)
     return QStringLiteral("Paddock ") + paddock + QStringLiteral("is successfully deleted!");
 }
 
+void tellIn(QWidget* parent, const QString& text)
+{
+    MessageBox::information(parent, text);
+}
+
+void reportIn(QWidget* parent, const StoreError& error)
+{
+    MessageBox::information(parent, error.message(), MessageBox::Critical);
+}
+
+WizardState& wizardState()
+{
+    return Screens::instance().state();
+}
+
 } // namespace
+
+LoadOutcome loadSavedPaddock(QWidget* parent, const QString& farm, const QString& paddock)
+{
+    WizardState& state = wizardState();
+    state.farm = farm;
+    state.paddock = paddock;
+    // The saved answers are read once here; every screen then shows them as it loads.
+    std::optional<paddock::Record> row;
+    try {
+        row = store::open()->findFarmCode(farm, paddock);
+    } catch (const StoreError& error) {
+        reportIn(parent, error);
+        return LoadOutcome::Failed;
+    }
+    if (!row) {
+        tellIn(parent, goneText(farm, paddock));
+        return LoadOutcome::Gone;
+    }
+    state.saved = assessmentFromRow(*row);
+    state.assessment = state.saved;
+    Screens& screens = Screens::instance();
+    state.chkLoad = true;
+    screens.hide(ScreenId::frmLoadPaddock);
+    for (ScreenId id : wizardScreens)
+        screens.unload(id);
+    screens.show(ScreenId::frmInfo);
+    state.chkLoadLand = true;
+    state.chkLoadDairy = true;
+    state.chkLoadBeef = true;
+    state.chkLoadDaily = true;
+    state.chkLoadReport = true;
+    screens.get<frmInfo>(ScreenId::frmInfo)->cmdNext->setVisible(true);
+    return LoadOutcome::Loaded;
+}
 
 frmLoadPaddock::frmLoadPaddock()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -87,6 +137,13 @@ frmLoadPaddock::frmLoadPaddock()
         *b.member = button;
         top += 44;
     }
+    // The farm overview of the chosen farm, below the window's own buttons.
+    cmdOverview = new QPushButton(QStringLiteral("Farm overview"), this);
+    cmdOverview->setObjectName(QStringLiteral("cmdOverview"));
+    cmdOverview->setGeometry(296, top + 10, 108, 30);
+    cmdOverview->setAutoDefault(false);
+    cmdOverview->setToolTip(QStringLiteral("Every paddock of the chosen farm against the seven pathways"));
+    connect(cmdOverview, &QPushButton::clicked, this, &frmLoadPaddock::showOverview);
     connect(cboFarm, &QComboBox::activated, this, &frmLoadPaddock::farmChosen);
     Screens::instance().unloadWhenClosed(this);
 }
@@ -98,12 +155,12 @@ WizardState& frmLoadPaddock::state()
 
 void frmLoadPaddock::tell(const QString& text)
 {
-    MessageBox::information(this, text);
+    tellIn(this, text);
 }
 
 void frmLoadPaddock::report(const StoreError& error)
 {
-    MessageBox::information(this, error.message(), MessageBox::Critical);
+    reportIn(this, error);
 }
 
 void frmLoadPaddock::loadSteps()
@@ -161,34 +218,10 @@ void frmLoadPaddock::load()
         tell(noPaddock);
         return;
     }
-    // The saved answers are read once here; every screen then shows them as it loads.
-    std::optional<paddock::Record> row;
-    try {
-        row = store::open()->findFarmCode(state().farm, state().paddock);
-    } catch (const StoreError& error) {
-        report(error);
-        return;
-    }
-    if (!row) {
-        tell(goneText(state().farm, state().paddock));
+    if (loadSavedPaddock(this, state().farm, state().paddock) == LoadOutcome::Gone) {
         checkStore();
         LstPaddock->clear();
-        return;
     }
-    state().saved = assessmentFromRow(*row);
-    state().assessment = state().saved;
-    Screens& screens = Screens::instance();
-    state().chkLoad = true;
-    screens.hide(ScreenId::frmLoadPaddock);
-    for (ScreenId id : wizardScreens)
-        screens.unload(id);
-    screens.show(ScreenId::frmInfo);
-    state().chkLoadLand = true;
-    state().chkLoadDairy = true;
-    state().chkLoadBeef = true;
-    state().chkLoadDaily = true;
-    state().chkLoadReport = true;
-    screens.get<frmInfo>(ScreenId::frmInfo)->cmdNext->setVisible(true);
 }
 
 void frmLoadPaddock::remove()
@@ -230,6 +263,17 @@ void frmLoadPaddock::reset()
     cboFarm->setCurrentIndex(-1);
     cboFarm->clearEditText();
     LstPaddock->clear();
+}
+
+// The farm chosen in the list, as long as the list still shows it: after "Reset" or typing, the box
+// no longer names the farm that was chosen.
+void frmLoadPaddock::showOverview()
+{
+    if (state().farm.isEmpty() || cboFarm->currentText() != state().farm) {
+        tell(noFarm);
+        return;
+    }
+    openFarmOverview(this, state().farm);
 }
 
 void frmLoadPaddock::closeWindow()

@@ -208,12 +208,15 @@ void TestReport::captionsAndMenus()
         QCOMPARE(paintedColour(reportLabel(row.score)), QColor(Qt::white));
     }
 
+    // The report's own menu and command first; the farm overview's menu comes after them.
     const QList<QAction*> barItems = r->menuBar()->actions();
-    QCOMPARE(barItems.size(), 2);
+    QCOMPARE(barItems.size(), 3);
     QCOMPARE(barItems[0]->menu(), r->btnfunc);
     QCOMPARE(r->btnfunc->title(), QStringLiteral("Functions"));
     QCOMPARE(barItems[1]->objectName(), QStringLiteral("btnexit"));
     QCOMPARE(barItems[1]->text(), QStringLiteral("Exit "));
+    QCOMPARE(barItems[2]->menu(), r->menuFarm);
+    QCOMPARE(r->menuFarm->title(), QStringLiteral("Farm"));
     QStringList items;
     for (QAction* action : r->btnfunc->actions())
         items << action->objectName() + QLatin1Char('=') + action->text();
