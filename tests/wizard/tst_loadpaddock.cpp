@@ -445,10 +445,11 @@ void TestLoadPaddock::damagedStoreIsRepairedOnOpening()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(QStringLiteral("%1 paddocks were recovered").arg(300 - lost.size())),
              qPrintable(messages[0]));
-    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(fixture.store() + QStringLiteral(".damaged"))),
+    const QStringList kept = QDir(fixture.folder()).entryList({QStringLiteral("tvok.mdb.damaged-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(QDir(fixture.folder()).filePath(kept.constFirst()))),
              qPrintable(messages[0]));
     QCOMPARE(sorted(entries(cboFarm())), sorted(farms));
-    QVERIFY(QFileInfo::exists(fixture.store() + QStringLiteral(".damaged")));
     QVERIFY(!QFileInfo::exists(fixture.store() + QStringLiteral(".blk")));
     chooseFarm(QStringLiteral("Farm 29"));
     QCOMPARE(LstPaddock()->count(),
@@ -465,12 +466,15 @@ void TestLoadPaddock::deleteChecksTheStoreAgain()
     choosePaddock(0);
     // The store is damaged (away from the paddock being deleted) while the window is open.
     const QList<int> leaves = pagesOf(fixture.store(), QStringLiteral("farmInfo"), QStringLiteral("leaf"));
-    destroyPage(fixture.store(), leaves.value(leaves.size() / 2));
+    const int page = leaves.value(leaves.size() / 2);
+    const qsizetype lost = rowidsOnLeaf(fixture.store(), page).size();
+    destroyPage(fixture.store(), page);
     const QString deleted = LstPaddock()->item(0)->text();
     click("cmdDel");
     const QStringList messages = takeMessages();
     QCOMPARE(messages.size(), 2);
-    QVERIFY2(messages[0].contains(QStringLiteral("299 paddocks were recovered")), qPrintable(messages[0]));
+    // Only paddocks with both rows count as recovered; those that lost their farmInfo row are named.
+    QVERIFY2(messages[0].contains(QStringLiteral("%1 paddocks were recovered").arg(299 - lost)), qPrintable(messages[0]));
     QCOMPARE(messages[1], QStringLiteral("Paddock ") + deleted + QStringLiteral("is successfully deleted!"));
     QCOMPARE(querySql(fixture.store(), QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
     verifyMessageBoxesConsumed();
@@ -480,8 +484,8 @@ void TestLoadPaddock::unusableStoreGivesOneMessage_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("header destroyed") << "header"
-                                      << "damaged beyond repair";
+    QTest::newRow("not a store at all") << "text"
+                                        << "damaged beyond repair";
     QTest::newRow("store missing") << "missing"
                                    << "tvok.mdb is missing";
 }
@@ -492,9 +496,10 @@ void TestLoadPaddock::unusableStoreGivesOneMessage()
     QFETCH(QString, expected);
     GuiFixture fixture;
     save(QStringLiteral("Hillview"), QStringLiteral("North"));
-    if (kind == QLatin1String("header"))
-        writeBytes(fixture.store(), 0, QByteArray(100, char(0x5A)));
-    else
+    if (kind == QLatin1String("text")) {
+        QFile::remove(fixture.store());
+        writeBytes(fixture.store(), 0, QByteArray("Paddock notes, typed into the wrong file.\n").repeated(300));
+    } else
         QFile::remove(fixture.store());
     const QByteArray before = fileBytes(fixture.store());
     openWindow();
