@@ -131,7 +131,10 @@ Connection::Connection(Connection&& other) noexcept
 void Connection::fail(int code, const QString& context) const
 {
     const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
-    throw Error(code, QStringLiteral("%1\n%2\n(%3: %4)").arg(describe(code), m_path, context, detail));
+    // Enough of the statement to tell which it was; a whole INSERT of 42 columns says nothing more.
+    constexpr int contextShown = 60;
+    const QString shown = context.size() > contextShown ? context.left(contextShown) + QStringLiteral("...") : context;
+    throw Error(code, QStringLiteral("%1\n%2\n(%3: %4)").arg(describe(code), m_path, shown, detail));
 }
 
 void Connection::execute(const QString& sqlText)

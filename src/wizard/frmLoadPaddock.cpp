@@ -1,5 +1,6 @@
 #include "frmLoadPaddock.h"
 
+#include "engine/rowcheck.h"
 #include "engine/savedpaddock.h"
 #include "frmInfo.h"
 #include "store/paddockstore.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -33,14 +35,83 @@ QString deletedText(const QString& paddock)
     return QStringLiteral("Paddock ") + paddock + QStringLiteral("is successfully deleted!");
 }
 
+// A list of names that stays readable however many there are.
+QString namesList(const QStringList& names)
+{
+    constexpr int shown = 20;
+    QStringList lines;
+    for (const QString& name : names.mid(0, shown))
+        lines << QStringLiteral("  ") + name;
+    if (names.size() > shown)
+        lines << QStringLiteral("  and %1 more").arg(names.size() - shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString repairedText(const RepairReport& report)
 {
     const QString recovered = report.paddocks == 1 ? QStringLiteral("1 paddock was recovered")
                                                    : QStringLiteral("%1 paddocks were recovered").arg(report.paddocks);
-    return QStringLiteral("The paddock store was damaged and has been repaired: %1. The damaged store has been kept "
-                          "as %2.")
-        .arg(recovered, QDir::toNativeSeparators(report.damagedCopy));
+    if (report.byAnotherCopy)
+        return QStringLiteral("The paddock store was damaged; another copy of Quorlan has repaired it meanwhile.");
+    QStringList parts{QStringLiteral("The paddock store was damaged and has been repaired: %1. The damaged store has "
+                                     "been kept as %2.")
+                          .arg(recovered, QDir::toNativeSeparators(report.damagedCopy))};
+    if (!report.incomplete.isEmpty())
+        parts << QStringLiteral("Only one of the two saved rows of these paddocks could be recovered (a paddock "
+                                "without its farmCode row cannot be loaded; one without its farmInfo row is left out "
+                                "of the printed report until it is saved again):\n") +
+                     namesList(report.incomplete);
+    if (!report.altered.isEmpty())
+        parts << QStringLiteral("The saved rows of these paddocks no longer hold what Quorlan saved (changed outside "
+                                "Quorlan, or damaged); they are flagged in the paddock list:\n") +
+                     namesList(report.altered);
+    if (report.coefficientsRestored)
+        parts << QStringLiteral("The coefficient tables have been restored from Quorlan's own copy.");
+    if (!report.earlierCopies.isEmpty()) {
+        QStringList copies;
+        for (const QString& copy : report.earlierCopies)
+            copies << QDir::toNativeSeparators(copy);
+        parts << QStringLiteral("The stores kept by earlier repairs are still there:\n") + namesList(copies);
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
+
+QString alteredText(const QString& farm, const QString& paddock)
+{
+    return QStringLiteral("The saved rows of the paddock \"%1\" of the farm \"%2\" no longer hold what Quorlan saved: "
+                          "they have been changed outside Quorlan, or damaged. Check its answers before you rely on "
+                          "its report; saving it again makes its rows whole.")
+        .arg(paddock, farm);
+}
+
+QString incompleteText(const QString& farm, const QString& paddock)
+{
+    return QStringLiteral("The paddock \"%1\" of the farm \"%2\" has lost its farmInfo row: it loads, but the printed "
+                          "report leaves it out until it is saved again.")
+        .arg(paddock, farm);
+}
+
+QString problemsText(const QString& farm, const QString& paddock, const QList<RowProblem>& problems)
+{
+    QStringList lines{QStringLiteral("The saved paddock \"%1\" of the farm \"%2\" holds values that Quorlan's lists "
+                                     "do not offer. They are kept as saved unless you change them:")
+                          .arg(paddock, farm)};
+    for (const RowProblem& problem : problems)
+        lines << QStringLiteral("  ") + problem.describe();
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString changedSinceListedText(const QString& farm, const QString& paddock)
+{
+    return QStringLiteral("The paddock \"%1\" of the farm \"%2\" has been changed in the store by another copy of "
+                          "Quorlan since the list was shown. Delete it all the same?")
+        .arg(paddock, farm);
+}
+
+const QString alteredTip = QStringLiteral("The saved rows of this paddock no longer hold what Quorlan saved: changed "
+                                          "outside Quorlan, or damaged.");
+const QString incompleteTip = QStringLiteral("This paddock has lost its farmInfo row: it loads, but the printed report "
+                                             "leaves it out until it is saved again.");
 
 } // namespace
 
@@ -156,10 +227,23 @@ void frmLoadPaddock::farmChosen()
         return;
     }
     state().farm = cboFarm->currentText();
+    m_listed.clear();
     try {
-        LstPaddock->addItems(store::open()->listPaddocks(state().farm));
+        m_listed = store::open()->listPairs(state().farm);
     } catch (const StoreError& error) {
         report(error);
+    }
+    for (const SavedPair& pair : m_listed) {
+        auto* item = new QListWidgetItem(pair.rows.code[paddock::colPaddock].toString(), LstPaddock);
+        // Flagged beside its name, which stays the paddock's name alone.
+        const QString tip = pair.check == PairCheck::Altered      ? alteredTip
+                            : pair.check == PairCheck::Incomplete ? incompleteTip
+                                                                  : QString();
+        if (tip.isEmpty())
+            continue;
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setToolTip(tip);
+        item->setData(Qt::AccessibleDescriptionRole, tip);
     }
 }
 
@@ -171,21 +255,22 @@ void frmLoadPaddock::load()
         return;
     }
     // The saved answers are read once here; every screen then shows them as it loads.
-    std::optional<paddock::Record> row;
+    std::optional<SavedPair> pair;
     try {
-        row = store::open()->findFarmCode(state().farm, state().paddock);
+        pair = store::open()->loadPair(state().farm, state().paddock);
     } catch (const StoreError& error) {
         report(error);
         return;
     }
-    if (!row) {
+    if (!pair) {
         tell(goneText(state().farm, state().paddock));
         checkStore();
         LstPaddock->clear();
         return;
     }
-    state().saved = assessmentFromRow(*row);
+    state().saved = assessmentFromRow(pair->rows.code);
     state().assessment = state().saved;
+    state().loaded = pair;
     Screens& screens = Screens::instance();
     state().chkLoad = true;
     screens.hide(ScreenId::frmLoadPaddock);
@@ -198,6 +283,26 @@ void frmLoadPaddock::load()
     state().chkLoadDaily = true;
     state().chkLoadReport = true;
     screens.get<frmInfo>(ScreenId::frmInfo)->cmdNext->setVisible(true);
+    noticeOnLoad(*pair);
+}
+
+// What the user should know of the paddock just loaded: rows that no longer match what was saved,
+// and saved values that the wizard's lists do not offer.
+void frmLoadPaddock::noticeOnLoad(const SavedPair& pair)
+{
+    const QString farm = pair.rows.code[paddock::colName].toString();
+    const QString paddockName = pair.rows.code[paddock::colPaddock].toString();
+    QStringList notices;
+    if (pair.check == PairCheck::Altered)
+        notices << alteredText(farm, paddockName);
+    else if (pair.check == PairCheck::Incomplete)
+        notices << incompleteText(farm, paddockName);
+    const QList<RowProblem> problems = problemsOfSavedRow(pair.rows.code);
+    if (!problems.isEmpty())
+        notices << problemsText(farm, paddockName, problems);
+    if (!notices.isEmpty())
+        MessageBox::information(Screens::instance().get<frmInfo>(ScreenId::frmInfo),
+                                notices.join(QStringLiteral("\n\n")), MessageBox::Warning);
 }
 
 void frmLoadPaddock::remove()
@@ -219,7 +324,23 @@ void frmLoadPaddock::remove()
             tell(paddockInUse);
             return;
         }
-        if (!row || !store->remove(farm, paddock)) {
+        // The pair as the list showed it, so that a change made meanwhile by another copy is not
+        // deleted unasked.
+        const auto listed = std::find_if(m_listed.begin(), m_listed.end(), [&](const SavedPair& pair) {
+            return pair.rows.code[paddock::colPaddock].toString() == paddock;
+        });
+        PairWrite outcome = PairWrite::Gone;
+        if (row && listed != m_listed.end())
+            outcome = store->removePair(listed->version);
+        else if (row)
+            outcome = store->remove(farm, paddock) ? PairWrite::Done : PairWrite::Gone;
+        if (outcome == PairWrite::Changed) {
+            if (MessageBox::question(this, QStringLiteral("Warning"), changedSinceListedText(farm, paddock),
+                                     MessageBox::Warning) != MessageBox::Yes)
+                return;
+            outcome = store->remove(farm, paddock) ? PairWrite::Done : PairWrite::Gone;
+        }
+        if (outcome == PairWrite::Gone) {
             tell(goneText(farm, paddock));
             checkStore();
             LstPaddock->clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/paddockstore.h"
 #include "ui/screens.h"
 
 #include <QDialog>
@@ -38,10 +39,13 @@ private:
     void closeWindow();
 
     void checkStore();
+    void noticeOnLoad(const SavedPair& pair);
     QString selectedPaddock() const;
     void tell(const QString& text);
     void report(const StoreError& error);
     WizardState& state();
 
     bool m_typingEnds = false;
+    // The pairs of the farm's paddock list, as it was read when the farm was chosen.
+    std::vector<SavedPair> m_listed;
 };
