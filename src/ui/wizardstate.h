@@ -26,10 +26,10 @@ struct WizardState
     // its version, so that saving over it notices a change made meanwhile by another copy.
     std::optional<SavedPair> loaded;
 
-    bool landNextform = false;     // frmlandchar
-    NutrientScreenState dairy;     // frmdairyfactor
-    NutrientScreenState beefSheep; // frmbeefsheep
-    bool pastureNextform = false;  // frmdaily
+    bool landNextform = false;       // frmlandchar
+    NutrientScreenState dairy;       // frmdairyfactor
+    NutrientScreenState beefSheep;   // frmbeefsheep
+    bool pastureNextform = false;    // frmdaily
 
     // Reload flags
     bool chkLoad = false;       // frmInfo
