@@ -91,7 +91,10 @@ public:
     // Every farmInfo row, the most recently added (highest ID) first: the pages of the printed report.
     virtual std::vector<paddock::Record> reportRows() = 0;
 
-    // Every write above keeps the digest of the pair it writes, so that the pair can be checked later.
+    // Saved pairs with what the store knows of them. Every write of a pair (add, overwrite and the
+    // writes below) keeps the digest of the pair as stored, so that it can be checked later; a write
+    // or deletion that names the pair it expects is a compare-and-write, which a server store does in
+    // one transaction just as the file does.
 
     // The first pair of a paddock: its first farmCode row and the farmInfo row saved with it (the first
     // farmInfo row with these names when the store does not know). Nothing when the paddock has no
@@ -108,12 +111,14 @@ public:
     virtual PairWrite removePair(const PairVersion& expected) = 0;
 
     // The region's row of a pathway's coefficient table; nothing when the region has no row. The first
-    // row found is used. A table that cannot be read, too few columns or a position that holds no
-    // number throws.
+    // row found is used. A table that cannot be read, too few columns, a position that holds no number
+    // or a value that no coefficient can hold (coefficientValueProblem) throws: the program never ranks
+    // with it.
     virtual std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) = 0;
 
-    // Reads everything the Load Paddock window is about to read and checks the whole store. False when
-    // the store is damaged and a repair can help; other failures throw.
+    // Reads everything the Load Paddock window is about to read and checks the whole store, its
+    // coefficient tables included. False when the store is damaged and a repair can help; other
+    // failures throw.
     virtual bool check() = 0;
     // Rebuilds a damaged store from what can still be read and restores its coefficient tables from
     // the program's own, keeping the damaged original under a name of its own; no other copy of the
