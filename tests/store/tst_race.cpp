@@ -35,6 +35,8 @@ public:
     // Reads what has come; waits until at least `count` saves are acknowledged in all.
     bool waitFor(int count)
     {
+        // The saves acknowledged so far are in the pipe; take them in.
+        m_process.waitForReadyRead(10);
         read();
         while (int(m_acknowledged.size()) < count) {
             if (!m_process.waitForReadyRead(30000))
@@ -112,10 +114,11 @@ void TestRace::repairWhileAnotherCopySaves()
         slowest = std::max(slowest, timer.elapsed());
         QVERIFY(report);
         QVERIFY(!report->byAnotherCopy);
+        QVERIFY(saver.waitFor(0));
+        duringRepair += int(saver.acknowledged().size()) - before;
         // Saves go on after the repair, into the repaired store.
         QVERIFY(saver.waitFor(int(saver.acknowledged().size()) + 10 + int(random.bounded(20))));
         saver.kill();
-        duringRepair += int(saver.acknowledged().size()) - before;
         acknowledged += int(saver.acknowledged().size());
         failures += saver.failures();
 
@@ -141,8 +144,8 @@ void TestRace::repairWhileAnotherCopySaves()
                      paddockCount,
                  true);
     }
-    qInfo("%d rounds: %d saves acknowledged, %d of them while the repair ran or right after it, %d refused while "
-          "the store was held, %d missing, %d half pairs, slowest check and repair %lld ms",
+    qInfo("%d rounds: %d saves acknowledged, %d of them while the check and the repair ran, %d refused while the "
+          "store was held, %d missing, %d half pairs, slowest check and repair %lld ms",
           rounds, acknowledged, duringRepair, failures, missing, halves, slowest);
     QCOMPARE(missing, 0);
     QCOMPARE(halves, 0);
