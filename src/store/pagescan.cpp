@@ -435,21 +435,32 @@ bool ScanResult::foundAnything() const
     return false;
 }
 
+namespace {
+
+// The bytes of the file that read as B-tree pages of this size.
+qint64 coverage(const QByteArray& file, int size, int reserved = 0)
+{
+    const Pages pages(file, size, reserved);
+    qint64 sound = 0;
+    for (int n = 1; n <= pages.count(); ++n) {
+        if (pages.header(quint32(n)))
+            ++sound;
+    }
+    return sound * size;
+}
+
+} // namespace
+
 int guessPageSize(const QByteArray& file)
 {
     int best = 0;
     qint64 bestCoverage = 0;
     for (int size = 512; size <= 65536; size *= 2) {
-        const Pages pages(file, size, 0);
-        qint64 sound = 0;
-        for (int n = 1; n <= pages.count(); ++n) {
-            if (pages.header(quint32(n)))
-                ++sound;
-        }
-        // The true size reads as many pages as a multiple of it, each twice as small; a fraction of it
-        // reads barely more pages than the true size. Ties go to the smaller size.
-        if (sound * size > bestCoverage) {
-            bestCoverage = sound * size;
+        // The true size reads as much as a multiple of it (every other page of it); a fraction of it
+        // reads only its own pages' worth. Ties go to the smaller size.
+        const qint64 covered = coverage(file, size);
+        if (covered > bestCoverage) {
+            bestCoverage = covered;
             best = size;
         }
     }
@@ -484,6 +495,13 @@ ScanResult scanFile(const QByteArray& file, const QList<TableShape>& expected)
     if (result.headerSound) {
         result.pageSize = pageSizeField(reinterpret_cast<const uchar*>(file.constData()));
         reserved = uchar(file[20]);
+        // A flipped bit can leave a header that looks sound with another page size in it.
+        const int guessed = guessPageSize(file);
+        if (guessed != 0 && guessed != result.pageSize &&
+            coverage(file, guessed) > coverage(file, result.pageSize, reserved)) {
+            result.pageSize = guessed;
+            reserved = 0;
+        }
     } else {
         result.pageSize = guessPageSize(file);
     }

@@ -235,6 +235,7 @@ void TestRepair::rowsOnUndamagedPagesAreFound_data()
     QTest::newRow("file cut at a page") << "cut at page";
     QTest::newRow("file cut within a page") << "cut within page";
     QTest::newRow("header and a leaf page") << "header and leaf";
+    QTest::newRow("page size in the header changed") << "page size";
 }
 
 void TestRepair::rowsOnUndamagedPagesAreFound()
@@ -287,6 +288,8 @@ void TestRepair::rowsOnUndamagedPagesAreFound()
         writeBytes(m_store, 0, QByteArray(100, char(0x5A)));
     else if (damage == QLatin1String("page 1"))
         writeBytes(m_store, 100, QByteArray(size - 100, char(0x5A)));
+    else if (damage == QLatin1String("page size"))
+        writeBytes(m_store, 16, QByteArray(1, char((size * 2) >> 8)));
     if (cut >= 0)
         QVERIFY(QFile::resize(m_store, cut));
     const QByteArray damaged = fileBytes(m_store);
