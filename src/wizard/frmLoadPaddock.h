@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/paddockstore.h"
 #include "ui/screens.h"
 
 #include <QDialog>
@@ -59,4 +60,6 @@ private:
     WizardState& state();
 
     bool m_typingEnds = false;
+    // The pairs of the farm's paddock list, as it was read when the farm was chosen.
+    std::vector<SavedPair> m_listed;
 };
