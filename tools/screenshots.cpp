@@ -1,10 +1,11 @@
 // Walks the program through a few screens and saves what each window shows, for the README.
 // Run by tools/screenshots.sh under Xvfb.
-#include "store/storefile.h"
 #include "store/paddockstore.h"
-#include "wizard/frmInfo.h"
+#include "store/storefile.h"
+#include "store/storelocation.h"
 #include "ui/messagebox.h"
 #include "ui/screens.h"
+#include "wizard/frmInfo.h"
 #include "wizard/startup.h"
 #include "wizard/statemap.h"
 
@@ -56,8 +57,12 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
-    if (argc > 2)
-        store::setApplicationFolder(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2) {
+        // A store of its own in the given folder, made as the program makes the per-user one.
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        store::createStoreFile(QDir(folder).filePath(QLatin1String(store::fileName)));
+        store::setApplicationFolder(folder);
+    }
     MessageBox::setTestMode(true);
     startQuorlan();
     settle();
@@ -78,7 +83,8 @@ int main(int argc, char* argv[])
     vic->lblscore->setText(QStringLiteral("16"));
     Screens::instance().hide(ScreenId::frmVIC);
 
-    for (const char* name : {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
+    for (const char* name :
+         {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
         pick(ScreenId::frmlandchar, name, 2);
     if (auto* slider = child<QScrollBar>(ScreenId::frmlandchar, "hsdistance"))
         slider->setValue(45);
@@ -87,7 +93,8 @@ int main(int argc, char* argv[])
 
     if (auto* yes = child<QRadioButton>(ScreenId::frmdairyfactor, "optYes"))
         yes->click();
-    for (const char* name : {"cbosoilP", "cboPrate", "cboNrate", "cbohotspot", "cbotiming", "cboeffluentA", "cboeffluentB"})
+    for (const char* name :
+         {"cbosoilP", "cboPrate", "cboNrate", "cbohotspot", "cbotiming", "cboeffluentA", "cboeffluentB"})
         pick(ScreenId::frmdairyfactor, name, 3);
     shoot(ScreenId::frmdairyfactor, QStringLiteral("nutrient-management.png"));
     if (auto* next = child<QPushButton>(ScreenId::frmdairyfactor, "cmdnext"))

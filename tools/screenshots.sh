@@ -6,7 +6,6 @@ make build >/dev/null
 cmake --build build --target screenshots >/dev/null
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cp build/bin/tvok.mdb "$tmp/"
 mkdir -p docs
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/screenshots docs "$tmp"
 ls docs

@@ -1,13 +1,12 @@
+#include "app/identity.h"
 #include "wizard/startup.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorlan"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
+    setProgramIdentity();
     startQuorlan();
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "helpwidgets.h"
 
+#include "ui/colours.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -18,6 +20,12 @@ HelpPanel::HelpPanel(const QString& objectName, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(objectName);
+    // The page is white under every palette, so its texts are dark under every palette too.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    setPalette(palette);
 }
 
 void HelpPanel::paintEvent(QPaintEvent*)
@@ -89,6 +97,9 @@ QLabel* helpText(const QString& objectName, const QString& text, const QFont& fo
 void useHighlightColour(QLabel* label)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+    const QColor colour = colours::readableOn(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
+                                              colours::ownColourRatio);
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Highlight, colour);
     label->setPalette(palette);
 }

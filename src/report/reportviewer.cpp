@@ -4,6 +4,7 @@
 #include "ui/messagebox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
@@ -31,17 +32,35 @@ ReportViewer::ReportViewer(std::vector<paddock::Record> rows, QWidget* parent)
 
     m_savePdf = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF"), this);
     m_savePdf->setObjectName(QStringLiteral("actSavePdf"));
-    m_savePdf->setToolTip(QStringLiteral("Save the report as a PDF file"));
+    m_savePdf->setToolTip(QStringLiteral("Save the report as a PDF file (Ctrl+S)"));
+    m_savePdf->setShortcut(QKeySequence::Save);
     if (auto* toolbar = findChild<QToolBar*>()) {
         toolbar->addSeparator();
         toolbar->addAction(m_savePdf);
         if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(m_savePdf)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        useKeyboard(toolbar);
     } else {
         addAction(m_savePdf);
     }
     connect(m_savePdf, &QAction::triggered, this, [this] { saveAsPdf(); });
     connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportViewer::paint);
+}
+
+// Tool bar buttons take no focus in Qt; here Tab reaches each of them, and the preview's own "Print"
+// command answers Ctrl+P.
+void ReportViewer::useKeyboard(QToolBar* toolbar)
+{
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : toolbar->actions()) {
+        if (action->text() == printText) {
+            m_print = action;
+            m_print->setShortcut(QKeySequence::Print);
+            m_print->setToolTip(printText + QStringLiteral(" (Ctrl+P)"));
+        }
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
 }
 
 QPrintPreviewWidget* ReportViewer::previewWidget() const

@@ -1,6 +1,7 @@
 #include "resultsview.h"
 
 #include "ui/clickhandler.h"
+#include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/picture.h"
 #include "ui/units.h"
@@ -34,14 +35,14 @@ constexpr RowDesign rowDesigns[] = {
      840, 720},
     {Pathway::psubsurface, "Label15", "Subsurface Lateral Flow ", "lblsubsurfaceP", "lblsubsurfacePscore",
      "lblwhypsubsurface", "lblpsubsurfaceMore", 9000, 1440, 1320},
-    {Pathway::pdrainage, "Label19", "Deep Drainage", "lbldeepP", "lbldeepPscore", "lblwhypdrainage",
-     "lblpdrainageMore", 9000, 2040, 1920},
+    {Pathway::pdrainage, "Label19", "Deep Drainage", "lbldeepP", "lbldeepPscore", "lblwhypdrainage", "lblpdrainageMore",
+     9000, 2040, 1920},
     {Pathway::nrunoff, "Label13", "Runoff", "lblrunoffN", "lblrunoffNscore", "lblwhynrunoff", "lblnrunoffMore", 8880,
      3120, 3120},
     {Pathway::nsubsurface, "Label17", "Subsurface Lateral Flow", "lblsubsurfaceN", "lblsubsurfaceNscore",
      "lblwhynsubsurface", "lblnsubsurfaceMore", 8880, 3840, 3720},
-    {Pathway::ndrainage, "Label21", "Deep Drainage", "lbldeepN", "lbldeepNscore", "lblwhyndrainage",
-     "lblndrainageMore", 8880, 4440, 4320},
+    {Pathway::ndrainage, "Label21", "Deep Drainage", "lbldeepN", "lbldeepNscore", "lblwhyndrainage", "lblndrainageMore",
+     8880, 4440, 4320},
     {Pathway::nemission, "Label23", "Gaseous Emission", "lblNemission", "lblNemissionscore", "lblwhynemission",
      "lblnemissionMore", 8880, 5040, 4920},
 };
@@ -82,6 +83,37 @@ const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
     return found.value();
 }
 
+// A palette that sets a background and the text on it, every other colour coming from the parent.
+const QPalette& paletteSetting(QRgb background, QRgb text)
+{
+    static QHash<QPair<QRgb, QRgb>, QPalette> palettes;
+    const QPair<QRgb, QRgb> key(background, text);
+    auto found = palettes.constFind(key);
+    if (found == palettes.cend()) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor::fromRgba(background));
+        palette.setColor(QPalette::WindowText, QColor::fromRgba(text));
+        found = palettes.insert(key, palette);
+    }
+    return found.value();
+}
+
+// The pathway in words, for assistive technology: "Phosphorus Runoff".
+QString pathwayWords(const RowDesign& design)
+{
+    const bool phosphorus = design.pathway == Pathway::prunoff || design.pathway == Pathway::psubsurface ||
+                            design.pathway == Pathway::pdrainage;
+    return (phosphorus ? QStringLiteral("Phosphorus ") : QStringLiteral("Nitrogen ")) +
+           QLatin1String(design.caption).trimmed();
+}
+
+// "<what>: <shown>", or only <what> while nothing is shown.
+QString withValue(const QString& what, const QString& shown)
+{
+    const QString value = shown.trimmed();
+    return value.isEmpty() ? what : what + QStringLiteral(": ") + value;
+}
+
 } // namespace
 
 MoreLink::MoreLink(QWidget* parent)
@@ -90,10 +122,24 @@ MoreLink::MoreLink(QWidget* parent)
     QFont font = uiFont(8.25);
     font.setUnderline(true);
     setFont(font);
-    setPalette(paletteSetting(QPalette::WindowText, QColor(Qt::red).rgba()));
+    // Red as the report has it, lighter on a dark window so that it can still be read.
+    const QColor red = colours::readableOn(Qt::red, palette().color(QPalette::Window), colours::ownColourRatio);
+    setPalette(paletteSetting(QPalette::WindowText, red.rgba()));
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     connect(new ClickHandler(this), &ClickHandler::clicked, this, &MoreLink::clicked);
+}
+
+void MoreLink::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange))
+        return;
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 ColourBox::ColourBox(QWidget* parent)
@@ -104,7 +150,8 @@ ColourBox::ColourBox(QWidget* parent)
 
 void ColourBox::setBackground(const QColor& colour)
 {
-    setPalette(paletteSetting(QPalette::Window, colour.rgba()));
+    // The box's text is black on every colour the report gives a box, whatever the palette's text.
+    setPalette(paletteSetting(colour.rgba(), QColor(Qt::black).rgba()));
     if (!m_filled) {
         m_filled = true;
         update();
@@ -115,6 +162,7 @@ void ColourBox::clearBackground()
 {
     if (m_filled) {
         m_filled = false;
+        setPalette(QPalette());
         update();
     }
 }
@@ -173,8 +221,7 @@ void ReasonBox::paintEvent(QPaintEvent*)
 
 PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
     : QGroupBox(title, parent)
-{
-}
+{}
 
 void PathwayFrame::paintEvent(QPaintEvent*)
 {
@@ -203,11 +250,13 @@ ResultsView::ResultsView(QWidget* parent)
     imgScore = new Picture(QStringLiteral("imgScore"), QStringLiteral(":/art/score.svg"),
                            twipsRect(4320, 120, 465, 375), this, false);
     imgScore->setCursor(Qt::PointingHandCursor);
+    imgScore->setKeyboardClickable(true);
+    imgScore->setAccessibleName(QStringLiteral("Score Help"));
     connect(imgScore, &Picture::clicked, this, &ResultsView::scoreHelpRequested);
     imgScore->stackUnder(Label6);
-    Label9 = newLabel(this, "Label9",
-                      QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
-                      twipsRect(4800, 120, 4095, 375));
+    Label9 =
+        newLabel(this, "Label9", QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
+                 twipsRect(4800, 120, 4095, 375));
     Label9->setWordWrap(true);
     Label2 = boldLabel(this, "Label2", QStringLiteral("Phosphorus"), twipsRect(120, 360, 2400, 255));
     Label4 = boldLabel(this, "Label4", QStringLiteral("Nitrogen"), twipsRect(120, 2760, 2400, 255));
@@ -218,7 +267,8 @@ ResultsView::ResultsView(QWidget* parent)
 
     for (const RowDesign& design : rowDesigns) {
         Row& r = m_rows[std::size_t(design.pathway)];
-        r.name = newLabel(this, design.nameLabel, QLatin1String(design.caption), twipsRect(120, design.rowY, 2400, 375));
+        r.name =
+            newLabel(this, design.nameLabel, QLatin1String(design.caption), twipsRect(120, design.rowY, 2400, 375));
         r.name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
         r.ranking = new ColourBox(this);
@@ -242,6 +292,9 @@ ResultsView::ResultsView(QWidget* parent)
         r.more->hide();
         const Pathway pathway = design.pathway;
         connect(r.more, &MoreLink::clicked, this, [this, pathway] { Q_EMIT reasonsRequested(pathway); });
+        r.words = pathwayWords(design);
+        r.more->setAccessibleName(moreCaption + QStringLiteral(": ") + r.words);
+        nameBoxes(r);
     }
 }
 
@@ -255,7 +308,16 @@ void ResultsView::showResults(const PathwayResults& results)
         r.reason->setText(result.reasons);
         r.score->setText(scoreText(result.score));
         r.more->setVisible(showsMoreLink(result.reasons));
+        nameBoxes(r);
     }
+}
+
+// The boxes' names carry what they show: an empty box would otherwise take the frame's caption.
+void ResultsView::nameBoxes(const Row& r)
+{
+    r.ranking->setAccessibleName(withValue(r.words + QStringLiteral(" Risk Ranking"), r.ranking->text()));
+    r.score->setAccessibleName(withValue(r.words + QStringLiteral(" Score"), r.score->text()));
+    r.reason->setAccessibleName(withValue(r.words + QStringLiteral(" factors"), r.reason->text()));
 }
 
 void ResultsView::clear()
@@ -266,6 +328,7 @@ void ResultsView::clear()
         r.score->clear();
         r.reason->clear();
         r.more->hide();
+        nameBoxes(r);
     }
 }
 

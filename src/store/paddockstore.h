@@ -20,6 +20,14 @@ struct RepairReport
     qint64 farmInfoRows = 0;
 };
 
+// A paddock as a deletion took it out of the store: its farmCode row and, when it had one, its
+// farmInfo row, each whole with its ID at position 0, so that it can be put back as it was.
+struct RemovedPaddock
+{
+    paddock::Record code;
+    std::optional<paddock::Record> info;
+};
+
 // The saved paddocks and the regional coefficient tables, wherever they are kept. A saved paddock is
 // a farmInfo row and a farmCode row matched by farm and paddock name; "first" means the lowest ID.
 // Names are always bound as values, never written into SQL. An open store holds its connection until
@@ -48,6 +56,13 @@ public:
     // Deletes the first farmCode row and the first farmInfo row with these names: both or neither.
     // Returns false when there is no farmCode row (nothing deleted).
     virtual bool remove(const QString& farm, const QString& paddock) = 0;
+    // Deletes as remove() does and hands back the rows it deleted. Nothing when there is no farmCode
+    // row (nothing deleted).
+    virtual std::optional<RemovedPaddock> take(const QString& farm, const QString& paddock) = 0;
+    // Puts paddocks that take() removed back into the store, every row with its own ID, so that the
+    // printed report lists them in their old places: all of them or, on any failure, none. A row
+    // whose ID has been given to another row since throws a Conflict error.
+    virtual void restore(const std::vector<RemovedPaddock>& removed) = 0;
     // Every farmInfo row, the most recently added (highest ID) first: the pages of the printed report.
     virtual std::vector<paddock::Record> reportRows() = 0;
 

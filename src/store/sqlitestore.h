@@ -22,6 +22,8 @@ public:
     QStringList listFarms() override;
     QStringList listPaddocks(const QString& farm) override;
     bool remove(const QString& farm, const QString& paddock) override;
+    std::optional<RemovedPaddock> take(const QString& farm, const QString& paddock) override;
+    void restore(const std::vector<RemovedPaddock>& removed) override;
     std::vector<paddock::Record> reportRows() override;
     std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override;
     bool check() override;

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "colours.h"
+#include "keyboard.h"
 #include "program.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@ Screen::Screen(ScreenId id, QSize clientSize, QWidget* parent)
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(clientSize);
     setCentralWidget(m_client);
+    keyboard::useEnter(this);
 }
 
 QMenu* Screen::addMenu(const QString& objectName, const QString& title)
@@ -63,8 +66,12 @@ QLabel* Screen::heading(const QString& objectName, const QString& text, const QR
     l->setFont(uiFont(18, true));
     l->setAlignment(Qt::AlignCenter);
     l->setForegroundRole(QPalette::Highlight);
+    // The highlight colour of a dark palette can be too dark to read on its own window colour.
     QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+    const QColor colour = colours::readableOn(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
+                                              colours::ownColourRatio);
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Highlight, colour);
     l->setPalette(palette);
     return l;
 }

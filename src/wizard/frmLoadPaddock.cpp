@@ -3,6 +3,7 @@
 #include "engine/savedpaddock.h"
 #include "frmInfo.h"
 #include "store/paddockstore.h"
+#include "ui/keyboard.h"
 #include "ui/messagebox.h"
 #include "ui/screen.h"
 
@@ -40,6 +41,19 @@ QString repairedText(const RepairReport& report)
     return QStringLiteral("The paddock store was damaged and has been repaired: %1. The damaged store has been kept "
                           "as %2.")
         .arg(recovered, QDir::toNativeSeparators(report.damagedCopy));
+}
+
+const QString undoCaption = QStringLiteral("Undo delete");
+
+QString restoredText(const std::vector<RemovedPaddock>& restored)
+{
+    QStringList names;
+    for (const RemovedPaddock& removed : restored)
+        names << QStringLiteral("%1 (Farm: %2)")
+                     .arg(removed.code[paddock::colPaddock].toString(), removed.code[paddock::colName].toString());
+    return (restored.size() == 1 ? QStringLiteral("This paddock is back in the store: ")
+                                 : QStringLiteral("These paddocks are back in the store: ")) +
+           names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 } // namespace
@@ -96,7 +110,19 @@ frmLoadPaddock::frmLoadPaddock()
         *b.member = button;
         top += 44;
     }
+    // Beneath the window's own buttons, where the layout leaves room.
+    cmdUndo = new QPushButton(undoCaption, this);
+    cmdUndo->setObjectName(QStringLiteral("cmdUndo"));
+    cmdUndo->setGeometry(296, top, 108, 30);
+    cmdUndo->setAutoDefault(false);
+    cmdUndo->setEnabled(false);
+    connect(cmdUndo, &QPushButton::clicked, this, &frmLoadPaddock::undoDelete);
     connect(cboFarm, &QComboBox::activated, this, &frmLoadPaddock::farmChosen);
+    Label1->setBuddy(cboFarm);
+    Label2->setBuddy(LstPaddock);
+    // The buttons are no dialog defaults (Enter belongs to the farm box), yet Enter presses the one
+    // that has the focus.
+    keyboard::useEnter(this);
     Screens::instance().unloadWhenClosed(this);
 }
 
@@ -219,12 +245,17 @@ void frmLoadPaddock::remove()
             tell(paddockInUse);
             return;
         }
-        if (!row || !store->remove(farm, paddock)) {
+        std::optional<RemovedPaddock> removed;
+        if (row)
+            removed = store->take(farm, paddock);
+        if (!removed) {
             tell(goneText(farm, paddock));
             checkStore();
             LstPaddock->clear();
             return;
         }
+        m_removed.push_back(std::move(*removed));
+        cmdUndo->setEnabled(true);
     } catch (const StoreError& error) {
         report(error);
         return;
@@ -239,6 +270,25 @@ void frmLoadPaddock::reset()
     cboFarm->setCurrentIndex(-1);
     cboFarm->clearEditText();
     LstPaddock->clear();
+}
+
+// Every paddock deleted since the window opened comes back in one go, with its own IDs, or none
+// does. The window then refreshes as after a deletion.
+void frmLoadPaddock::undoDelete()
+{
+    if (m_removed.empty())
+        return;
+    try {
+        store::open()->restore(m_removed);
+    } catch (const StoreError& error) {
+        report(error);
+        return;
+    }
+    const std::vector<RemovedPaddock> restored = std::exchange(m_removed, {});
+    cmdUndo->setEnabled(false);
+    checkStore();
+    LstPaddock->clear();
+    tell(restoredText(restored));
 }
 
 void frmLoadPaddock::closeWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/paddockstore.h"
 #include "ui/screens.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@ class StoreError;
 // Load Paddock: lists the saved paddocks farm by farm, reloads one into the wizard or deletes it.
 // The chosen names live in the wizard state (farm, paddock) so that they outlive the window.
 // "Load" only hides the window; "Close" unloads it, and the next opening checks the store again.
+// "Undo delete" puts back every paddock deleted since the window was opened.
 class frmLoadPaddock : public QDialog, public Loadable
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     QPushButton* cmdDel;
     QPushButton* cmdReset;
     QPushButton* cmdClose;
+    QPushButton* cmdUndo;
 
 private:
     void farmChosen();
@@ -36,6 +39,7 @@ private:
     void remove();
     void reset();
     void closeWindow();
+    void undoDelete();
 
     void checkStore();
     QString selectedPaddock() const;
@@ -44,4 +48,6 @@ private:
     WizardState& state();
 
     bool m_typingEnds = false;
+    // The paddocks deleted while the window is open, oldest first, as the store handed them back.
+    std::vector<RemovedPaddock> m_removed;
 };

@@ -30,7 +30,8 @@ StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
 
     heading(QStringLiteral("Label1"), m_map.heading, QRect(96, 10, 600, 40));
 
-    imgNonPasture = new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
+    imgNonPasture =
+        new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
     imgNonPasture->setToolTip(nonPastureTip);
     imgNonPasture->setCursor(mapCursor());
     connect(imgNonPasture, &Picture::clicked, this,
@@ -51,6 +52,10 @@ StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
         connect(picture, &Picture::clicked, this, [this, picture] { regionClicked(picture); });
         m_regions.append(picture);
     }
+    // The area outside the grazing regions answers a click too; the keyboard reaches it after them.
+    imgNonPasture->setKeyboardClickable(true);
+    if (!m_regions.isEmpty())
+        setTabOrder(m_regions.last(), imgNonPasture);
 
     for (const maps::Town& town : m_map.towns) {
         QString name = town.text;
