@@ -57,8 +57,13 @@ set(CPACK_PACKAGE_VENDOR "Harwend")
 set(CPACK_PACKAGE_CONTACT "Harwend <quorlan@harwend.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "risk of nutrient loss from grazing paddocks")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quorlan assesses, paddock by paddock, the risk that phosphorus and nitrogen leave a grazing farm\n(dairy, beef or sheep). The user names the farm and paddock, picks the region on a\nmap and answers fixed questions about the land, the nutrient management and the\npasture. Quorlan ranks seven loss pathways from Low to Very High, lists the factors\nbehind every high risk, and keeps the assessments in a store for reloading and\nprinting.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Quorlan assesses, paddock by paddock, the risk that phosphorus and nitrogen
+leave a grazing farm (dairy, beef or sheep). The user names the farm and the
+paddock, picks the region on a map and answers fixed questions about the land,
+the nutrient management and the pasture. Quorlan ranks seven loss pathways
+from Low to Very High, lists the factors behind every high risk, and keeps
+the assessments in a store for reloading and printing.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -4,9 +4,11 @@
 #include "ui/messagebox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -61,6 +63,16 @@ void ReportViewer::useKeyboard(QToolBar* toolbar)
         if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
             button->setFocusPolicy(Qt::TabFocus);
     }
+    // The preview's page number and zoom boxes, and the button that shows the tools the bar has no room
+    // for, come without names.
+    for (QLineEdit* box : toolbar->findChildren<QLineEdit*>()) {
+        auto* zoom = qobject_cast<QComboBox*>(box->parentWidget());
+        box->setAccessibleName(zoom ? QStringLiteral("Zoom") : QStringLiteral("Page"));
+        if (zoom)
+            zoom->setAccessibleName(box->accessibleName());
+    }
+    if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More tools"));
 }
 
 QPrintPreviewWidget* ReportViewer::previewWidget() const

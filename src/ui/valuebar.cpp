@@ -9,6 +9,10 @@ ValueBar::ValueBar(const QString& objectName, int maximum, QWidget* parent, Qt::
     setObjectName(objectName);
     setRange(0, maximum);
     setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys move the view it scrolls (Left adds); a bar that answers a question moves
+    // as a slider does, Right and Up towards the larger value. A page turner keeps Down for the next page.
+    if (orientation == Qt::Horizontal)
+        setInvertedControls(false);
 }
 
 void ValueBar::setValueText(std::function<QString(int)> text)

@@ -120,6 +120,9 @@ frmLoadPaddock::frmLoadPaddock()
     connect(cboFarm, &QComboBox::activated, this, &frmLoadPaddock::farmChosen);
     Label1->setBuddy(cboFarm);
     Label2->setBuddy(LstPaddock);
+    // A list and the farm box's text field take no name from a label: they are named here.
+    typed->setAccessibleName(farmPrompt);
+    LstPaddock->setAccessibleName(paddockPrompt);
     // The buttons are no dialog defaults (Enter belongs to the farm box), yet Enter presses the one
     // that has the focus.
     keyboard::useEnter(this);

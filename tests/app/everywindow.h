@@ -25,7 +25,7 @@ namespace everywindow {
 
 struct Case
 {
-    QString name;                  // the window's objectName, or the viewer's
+    QString name;                   // the window's objectName, or the viewer's
     std::function<QWidget*()> open; // brings it up from the title screen; returns the window
 };
 

@@ -107,7 +107,8 @@ bool colouredByTheProgram(const QLabel* label)
 QString verdict(const QWidget* w, const Seen& seen, double needed)
 {
     return QStringLiteral("%1 \"%2\": %3:1 (%4 on %5), needs %6:1")
-        .arg(w->objectName(), qobject_cast<const QLabel*>(w) ? static_cast<const QLabel*>(w)->text().left(40) : QString())
+        .arg(w->objectName(),
+             qobject_cast<const QLabel*>(w) ? static_cast<const QLabel*>(w)->text().left(40) : QString())
         .arg(seen.ratio, 0, 'f', 2)
         .arg(seen.text.name(), seen.background.name())
         .arg(needed);
@@ -181,6 +182,9 @@ void TestDarkPalette::textStandsOut()
     QWidget* window = everywindow::openRow(index);
     QVERIFY(window);
     const QImage shot = window->grab().toImage();
+    // QUORLAN_SHOTS=<folder> keeps what was measured, to be looked at.
+    if (const QString folder = qEnvironmentVariable("QUORLAN_SHOTS"); !folder.isEmpty())
+        shot.save(QDir(folder).filePath(QLatin1String(QTest::currentDataTag()) + QStringLiteral("-dark.png")));
     const QStringList failures = illegibleLabels(window, shot);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
