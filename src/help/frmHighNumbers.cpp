@@ -122,11 +122,7 @@ frmHighNumbers::frmHighNumbers()
     lblHeading = helpText(QStringLiteral("lblHeading"), headingText, uiFont(14.25, true), client());
     lblHeading->setWordWrap(false);
     lblHeading->setGeometry(12, 8, clientSize.width() - 40, headingHeight - 12);
-    QPalette headingPalette = lblHeading->palette();
-    headingPalette.setColor(
-        QPalette::WindowText,
-        colours::readableOn(headingGreen, headingPalette.color(QPalette::Window), colours::ownColourRatio));
-    lblHeading->setPalette(headingPalette);
+    colours::colourText(lblHeading, headingGreen);
 
     auto* pages = new ValueBar(QStringLiteral("VScroll1"), 2, client(), Qt::Vertical);
     pages->setAccessibleName(headingText);

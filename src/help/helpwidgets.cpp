@@ -96,10 +96,5 @@ QLabel* helpText(const QString& objectName, const QString& text, const QFont& fo
 
 void useHighlightColour(QLabel* label)
 {
-    QPalette palette = label->palette();
-    const QColor colour = colours::readableOn(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
-                                              colours::ownColourRatio);
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Highlight, colour);
-    label->setPalette(palette);
+    colours::colourText(label);
 }

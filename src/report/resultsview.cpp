@@ -67,23 +67,8 @@ void makeBordered(QLabel* l)
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
-// A palette that sets one colour only; a widget given it takes every other colour from its parent,
-// as it would after setting that colour on a copy of its own palette. The few colours the report
-// uses are built once.
-const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
-{
-    static QHash<QPair<int, QRgb>, QPalette> palettes;
-    const QPair<int, QRgb> key(role, colour);
-    auto found = palettes.constFind(key);
-    if (found == palettes.cend()) {
-        QPalette palette;
-        palette.setColor(role, QColor::fromRgba(colour));
-        found = palettes.insert(key, palette);
-    }
-    return found.value();
-}
-
-// A palette that sets a background and the text on it, every other colour coming from the parent.
+// A palette that sets a background and the text on it; a widget given it takes every other colour from
+// its parent. The few colours the report uses are built once.
 const QPalette& paletteSetting(QRgb background, QRgb text)
 {
     static QHash<QPair<QRgb, QRgb>, QPalette> palettes;
@@ -123,8 +108,7 @@ MoreLink::MoreLink(QWidget* parent)
     font.setUnderline(true);
     setFont(font);
     // Red as the report has it, lighter on a dark window so that it can still be read.
-    const QColor red = colours::readableOn(Qt::red, palette().color(QPalette::Window), colours::ownColourRatio);
-    setPalette(paletteSetting(QPalette::WindowText, red.rgba()));
+    colours::colourText(this, Qt::red);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,10 @@
 #include "colours.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +49,69 @@ QColor readableOn(const QColor& wanted, const QColor& background, double ratio)
             return candidate.toRgb();
     }
     return darkBackground ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+} // namespace colours
+
+namespace colours {
+
+namespace {
+
+// The window colour behind a widget: that of the nearest widget that sets a palette of its own (a
+// white help page, say), else the application's.
+QColor backgroundOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_SetPalette) && w->palette().isBrushSet(QPalette::Active, QPalette::Window))
+            return w->palette().color(QPalette::Window);
+    }
+    return QApplication::palette(widget).color(QPalette::Window);
+}
+
+class TextColour : public QObject
+{
+public:
+    TextColour(QLabel* label, const QColor& wanted)
+        : QObject(label)
+        , m_label(label)
+        , m_wanted(wanted)
+    {
+        label->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    // A change of the application's palette reaches a window's controls as a change of their own.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && !m_applying &&
+            (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange))
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QScopedValueRollback<bool> applying(m_applying, true);
+        const QColor wanted = m_wanted.isValid() ? m_wanted : QApplication::palette(m_label).color(QPalette::Highlight);
+        const QColor colour = readableOn(wanted, backgroundOf(m_label), ownColourRatio);
+        QPalette palette = m_label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::Highlight, colour);
+        m_label->setPalette(palette);
+    }
+
+    QLabel* m_label;
+    QColor m_wanted;
+    bool m_applying = false;
+};
+
+} // namespace
+
+void colourText(QLabel* label, const QColor& wanted)
+{
+    new TextColour(label, wanted);
 }
 
 } // namespace colours

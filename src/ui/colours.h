@@ -17,3 +17,14 @@ QColor readableOn(const QColor& wanted, const QColor& background, double ratio);
 inline constexpr double ownColourRatio = 3.0;
 
 } // namespace colours
+
+class QLabel;
+
+namespace colours {
+
+// Colours the label's text in `wanted` (the palette's highlight when `wanted` is invalid), made
+// readable on what the label stands on (ownColourRatio), now and again whenever the application's
+// palette changes, as when the desktop turns dark while the program runs.
+void colourText(QLabel* label, const QColor& wanted = QColor());
+
+} // namespace colours

@@ -67,12 +67,7 @@ QLabel* Screen::heading(const QString& objectName, const QString& text, const QR
     l->setAlignment(Qt::AlignCenter);
     l->setForegroundRole(QPalette::Highlight);
     // The highlight colour of a dark palette can be too dark to read on its own window colour.
-    QPalette palette = l->palette();
-    const QColor colour = colours::readableOn(palette.color(QPalette::Highlight), palette.color(QPalette::Window),
-                                              colours::ownColourRatio);
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Highlight, colour);
-    l->setPalette(palette);
+    colours::colourText(l);
     return l;
 }
 

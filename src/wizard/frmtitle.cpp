@@ -69,10 +69,7 @@ frmtitle::frmtitle()
     lblVersion->setToolTip(QDir::toNativeSeparators(store::location()));
     lblCompanyProduct = makeLabel("lblCompanyProduct", maker, QRect(230, 40, 340, 26), uiFont(14, true));
     lblProductName = makeLabel("lblProductName", productName, QRect(230, 70, 340, 60), uiFont(32, true));
-    QPalette namePalette = lblProductName->palette();
-    namePalette.setColor(QPalette::WindowText,
-                         colours::readableOn(nameGreen, namePalette.color(QPalette::Window), colours::ownColourRatio));
-    lblProductName->setPalette(namePalette);
+    colours::colourText(lblProductName, nameGreen);
     lblCopyright = makeLabel("lblCopyright", rightsLine, QRect(230, 132, 340, 18), uiFont(8.25));
     lblWarning = makeLabel("lblWarning", disclaimer, QRect(230, 160, 340, 96), uiFont(8.25));
     lblWarning->setWordWrap(true);

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void statusStripStepNames_data();
     void statusStripStepNames();
     void rankingAndScoreBoxesCarryTheirOwnTextColour();
+    void desktopTurningDarkWhileOpen();
 };
 
 void TestDarkPalette::initTestCase()
@@ -237,6 +238,22 @@ void TestDarkPalette::rankingAndScoreBoxesCarryTheirOwnTextColour()
     for (QRgb colour : backgrounds)
         QVERIFY2(QList<QRgb>({0xff00ff00, 0xffff8080, 0xffff8000, 0xffff0000, 0xffffffff}).contains(colour),
                  qPrintable(QColor::fromRgb(colour).name()));
+}
+
+// The desktop turns dark while the windows are open: the text the program colours follows.
+void TestDarkPalette::desktopTurningDarkWhileOpen()
+{
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    GuiFixture fixture;
+    reportwizard::openReport(reportwizard::everythingAtEight());
+    QWidget* report = Screens::instance().get(ScreenId::frmReport);
+    QWidget* help = everywindow::shown(ScreenId::frmHighNumbers);
+    QApplication::setPalette(darkPalette());
+    settle();
+    for (QWidget* window : {report, help}) {
+        const QStringList failures = illegibleLabels(window, window->grab().toImage());
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(TestDarkPalette)
