@@ -80,8 +80,9 @@ public:
 
 namespace store {
 
-// Where the program's store is. Empty (the default) is the store file in the application folder; a
-// command line's --store sets another.
+// Where the program's store is. Empty (the default) is store::defaultLocation(): tvok.mdb beside the
+// program when one is there, otherwise the per-user store (store/storelocation.h); a command line's
+// --store sets another.
 void setLocation(const QString& location);
 QString location();
 

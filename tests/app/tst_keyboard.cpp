@@ -219,6 +219,7 @@ private Q_SLOTS:
     void scrollBarsMoveByKeyboard();
     void enterPressesTheDefaultButton_data();
     void enterPressesTheDefaultButton();
+    void enterPressesNextOnFarmInformationWhenShown();
     void enterPressesTheFocusedButton();
     void printPreviewByKeyboard();
     void wholeAssessmentWithTheKeyboardAlone();
@@ -481,6 +482,19 @@ void TestKeyboard::enterPressesTheDefaultButton()
         QCOMPARE(MessageBox::shown().first().text, outcome);
         MessageBox::clear();
     }
+}
+
+// After a load, Farm Information shows its Next button, which Enter then presses.
+void TestKeyboard::enterPressesNextOnFarmInformationWhenShown()
+{
+    GuiFixture fixture;
+    auto* info = static_cast<frmInfo*>(everywindow::shown(ScreenId::frmInfo));
+    info->cmdNext->setVisible(true);
+    QVERIFY(activate(info));
+    info->txtPaddock->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Enter);
+    settle();
+    QVERIFY(Screens::instance().isVisible(ScreenId::frmlandchar));
 }
 
 void TestKeyboard::enterPressesTheFocusedButton()

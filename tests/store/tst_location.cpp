@@ -165,7 +165,8 @@ void TestLocation::portableStoreWhenThere()
     // The other store, if any, is left alone.
     QCOMPARE(QFileInfo::exists(userPath()), !portable || userStore);
     if (portable && userStore)
-        QCOMPARE(querySql(userPath(), QStringLiteral("SELECT count(*) FROM farmCode")), QStringList{QStringLiteral("0")});
+        QCOMPARE(querySql(userPath(), QStringLiteral("SELECT count(*) FROM farmCode")),
+                 QStringList{QStringLiteral("0")});
 }
 
 void TestLocation::userStoreMadeOnceAndKept()

@@ -70,9 +70,11 @@ void TestRestore::cleanup()
 
 void TestRestore::takeHandsBackTheDeletedRows()
 {
-    const std::optional<paddock::Record> code = store::open()->findFarmCode(QStringLiteral("Hillview"), QStringLiteral("North"));
+    const std::optional<paddock::Record> code =
+        store::open()->findFarmCode(QStringLiteral("Hillview"), QStringLiteral("North"));
     QVERIFY(code);
-    const std::optional<RemovedPaddock> removed = store::open()->take(QStringLiteral("Hillview"), QStringLiteral("North"));
+    const std::optional<RemovedPaddock> removed =
+        store::open()->take(QStringLiteral("Hillview"), QStringLiteral("North"));
     QVERIFY(removed);
     // The first pair of that name, whole, with its IDs.
     QCOMPARE(removed->code, *code);
@@ -114,7 +116,8 @@ void TestRestore::restorePutsEveryRowBackWithItsId()
 void TestRestore::restoredPaddocksKeepTheirPlaceInTheReport()
 {
     const std::vector<paddock::Record> before = store::open()->reportRows();
-    const std::optional<RemovedPaddock> removed = store::open()->take(QStringLiteral("Hillview"), QStringLiteral("South"));
+    const std::optional<RemovedPaddock> removed =
+        store::open()->take(QStringLiteral("Hillview"), QStringLiteral("South"));
     QCOMPARE(store::open()->reportRows().size(), before.size() - 1);
     store::open()->restore({*removed});
     const std::vector<paddock::Record> after = store::open()->reportRows();
@@ -146,7 +149,8 @@ void TestRestore::restoreIsAllOrNothing()
 
 void TestRestore::laterPaddocksStillGetNewIds()
 {
-    const std::optional<RemovedPaddock> removed = store::open()->take(QStringLiteral("Hillview"), QStringLiteral("North"));
+    const std::optional<RemovedPaddock> removed =
+        store::open()->take(QStringLiteral("Hillview"), QStringLiteral("North"));
     store::open()->restore({*removed});
     add(QStringLiteral("Hillview"), QStringLiteral("East"));
     QCOMPARE(ids(m_store, "farmCode"), (QStringList{"1", "2", "3", "4", "5"}));

@@ -81,8 +81,10 @@ void TestUndoDelete::init()
 {
     m_fixture = new GuiFixture;
     for (int i = 0; i < 3; ++i) {
-        const QString paddock = QStringList{QStringLiteral("North"), QStringLiteral("South"), QStringLiteral("East")}[i];
-        storeAdd(sampleInfo(QStringLiteral("Hillview"), paddock, i), sampleCode(QStringLiteral("Hillview"), paddock, i));
+        const QString paddock =
+            QStringList{QStringLiteral("North"), QStringLiteral("South"), QStringLiteral("East")}[i];
+        storeAdd(sampleInfo(QStringLiteral("Hillview"), paddock, i),
+                 sampleCode(QStringLiteral("Hillview"), paddock, i));
     }
     storeAdd(sampleInfo(QStringLiteral("Riverside"), QStringLiteral("Flats"), 5),
              sampleCode(QStringLiteral("Riverside"), QStringLiteral("Flats"), 5));
@@ -128,7 +130,7 @@ void TestUndoDelete::undoPutsBackEveryPaddockDeletedSinceOpening()
     deletePaddock(QStringLiteral("Hillview"), QStringLiteral("South"));
     deletePaddock(QStringLiteral("Riverside"), QStringLiteral("Flats"));
     QCOMPARE(takeMessages(), (QStringList{QStringLiteral("Paddock Southis successfully deleted!"),
-                                         QStringLiteral("Paddock Flatsis successfully deleted!")}));
+                                          QStringLiteral("Paddock Flatsis successfully deleted!")}));
     QCOMPARE(everyRow(store, "farmCode").size(), 2);
     QVERIFY(button("cmdUndo")->isEnabled());
 
@@ -152,9 +154,10 @@ void TestUndoDelete::undoIsForThisOpeningOnly()
     QVERIFY(!button("cmdUndo")->isEnabled());
     deletePaddock(QStringLiteral("Hillview"), QStringLiteral("East"));
     button("cmdUndo")->click();
-    QCOMPARE(takeMessages(), (QStringList{QStringLiteral("Paddock Northis successfully deleted!"),
-                                         QStringLiteral("Paddock Eastis successfully deleted!"),
-                                         QStringLiteral("This paddock is back in the store: East (Farm: Hillview).")}));
+    QCOMPARE(takeMessages(),
+             (QStringList{QStringLiteral("Paddock Northis successfully deleted!"),
+                          QStringLiteral("Paddock Eastis successfully deleted!"),
+                          QStringLiteral("This paddock is back in the store: East (Farm: Hillview).")}));
     QCOMPARE(querySql(m_fixture->store(), QStringLiteral("SELECT paddock FROM farmCode ORDER BY ID")),
              (QStringList{QStringLiteral("South"), QStringLiteral("East"), QStringLiteral("Flats")}));
 }
