@@ -35,14 +35,14 @@ constexpr RowDesign rowDesigns[] = {
      840, 720},
     {Pathway::psubsurface, "Label15", "Subsurface Lateral Flow ", "lblsubsurfaceP", "lblsubsurfacePscore",
      "lblwhypsubsurface", "lblpsubsurfaceMore", 9000, 1440, 1320},
-    {Pathway::pdrainage, "Label19", "Deep Drainage", "lbldeepP", "lbldeepPscore", "lblwhypdrainage", "lblpdrainageMore",
-     9000, 2040, 1920},
+    {Pathway::pdrainage, "Label19", "Deep Drainage", "lbldeepP", "lbldeepPscore", "lblwhypdrainage",
+     "lblpdrainageMore", 9000, 2040, 1920},
     {Pathway::nrunoff, "Label13", "Runoff", "lblrunoffN", "lblrunoffNscore", "lblwhynrunoff", "lblnrunoffMore", 8880,
      3120, 3120},
     {Pathway::nsubsurface, "Label17", "Subsurface Lateral Flow", "lblsubsurfaceN", "lblsubsurfaceNscore",
      "lblwhynsubsurface", "lblnsubsurfaceMore", 8880, 3840, 3720},
-    {Pathway::ndrainage, "Label21", "Deep Drainage", "lbldeepN", "lbldeepNscore", "lblwhyndrainage", "lblndrainageMore",
-     8880, 4440, 4320},
+    {Pathway::ndrainage, "Label21", "Deep Drainage", "lbldeepN", "lbldeepNscore", "lblwhyndrainage",
+     "lblndrainageMore", 8880, 4440, 4320},
     {Pathway::nemission, "Label23", "Gaseous Emission", "lblNemission", "lblNemissionscore", "lblwhynemission",
      "lblnemissionMore", 8880, 5040, 4920},
 };
@@ -205,7 +205,8 @@ void ReasonBox::paintEvent(QPaintEvent*)
 
 PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
     : QGroupBox(title, parent)
-{}
+{
+}
 
 void PathwayFrame::paintEvent(QPaintEvent*)
 {
@@ -238,9 +239,9 @@ ResultsView::ResultsView(QWidget* parent)
     imgScore->setAccessibleName(QStringLiteral("Score Help"));
     connect(imgScore, &Picture::clicked, this, &ResultsView::scoreHelpRequested);
     imgScore->stackUnder(Label6);
-    Label9 =
-        newLabel(this, "Label9", QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
-                 twipsRect(4800, 120, 4095, 375));
+    Label9 = newLabel(this, "Label9",
+                      QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
+                      twipsRect(4800, 120, 4095, 375));
     Label9->setWordWrap(true);
     Label2 = boldLabel(this, "Label2", QStringLiteral("Phosphorus"), twipsRect(120, 360, 2400, 255));
     Label4 = boldLabel(this, "Label4", QStringLiteral("Nitrogen"), twipsRect(120, 2760, 2400, 255));
@@ -251,8 +252,7 @@ ResultsView::ResultsView(QWidget* parent)
 
     for (const RowDesign& design : rowDesigns) {
         Row& r = m_rows[std::size_t(design.pathway)];
-        r.name =
-            newLabel(this, design.nameLabel, QLatin1String(design.caption), twipsRect(120, design.rowY, 2400, 375));
+        r.name = newLabel(this, design.nameLabel, QLatin1String(design.caption), twipsRect(120, design.rowY, 2400, 375));
         r.name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
         r.ranking = new ColourBox(this);

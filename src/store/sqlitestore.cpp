@@ -72,9 +72,8 @@ void runOnce(sql::Statement& statement)
 void expectOneRow(sql::Connection& connection, const QString& what)
 {
     if (connection.changes() != 1)
-        throw sql::Error(
-            SQLITE_ERROR, StoreErrorKind::Conflict,
-            QStringLiteral("%1 did not change exactly one row in the store %2.").arg(what, connection.path()));
+        throw sql::Error(SQLITE_ERROR, StoreErrorKind::Conflict,
+                         QStringLiteral("%1 did not change exactly one row in the store %2.").arg(what, connection.path()));
 }
 
 // The whole row with this ID, ID included.
@@ -135,7 +134,8 @@ Record readRecord(const sql::Statement& statement)
 
 SqliteStore::SqliteStore(QString path)
     : m_path(std::move(path))
-{}
+{
+}
 
 QString SqliteStore::location() const
 {
@@ -275,9 +275,8 @@ std::optional<CoefficientRow> SqliteStore::coefficientRow(Pathway pathway, int r
     try {
         statement.emplace(connection(), query);
     } catch (const sql::Error& error) {
-        throw sql::Error(
-            error.code(),
-            QStringLiteral("The coefficient table %1 cannot be read from the store.\n%2").arg(table, error.message()));
+        throw sql::Error(error.code(), QStringLiteral("The coefficient table %1 cannot be read from the store.\n%2")
+                                           .arg(table, error.message()));
     }
     if (!statement->next())
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QLabel;
+
 // Text colours that stay legible whatever palette the desktop gives the program.
 namespace colours {
 
@@ -15,12 +17,6 @@ QColor readableOn(const QColor& wanted, const QColor& background, double ratio);
 // The ratio the program asks of the text it colours itself (headings, links): WCAG's for large text
 // and for parts of a user interface. Text in the palette's own colours is left to the palette.
 inline constexpr double ownColourRatio = 3.0;
-
-} // namespace colours
-
-class QLabel;
-
-namespace colours {
 
 // Colours the label's text in `wanted` (the palette's highlight when `wanted` is invalid), made
 // readable on what the label stands on (ownColourRatio), now and again whenever the application's

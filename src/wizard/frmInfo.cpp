@@ -50,8 +50,8 @@ frmInfo::frmInfo()
     paddockCaption->setBuddy(txtPaddock);
     txtPaddock->setObjectName(QStringLiteral("txtPaddock"));
     txtPaddock->setGeometry(180, 98, 200, 24);
-    cmdLoadPaddock = button(QStringLiteral("cmdLoadPaddock"), QStringLiteral("Load a paddock"), QRect(410, 96, 130, 28),
-                            [this] { openLoadPaddock(); });
+    cmdLoadPaddock = button(QStringLiteral("cmdLoadPaddock"), QStringLiteral("Load a paddock"),
+                            QRect(410, 96, 130, 28), [this] { openLoadPaddock(); });
 
     const QString enterpriseQuestion = QStringLiteral("Choose Enterprise :");
     label(QStringLiteral("Label4"), enterpriseQuestion, QRect(30, 150, 150, 22));
@@ -89,8 +89,8 @@ frmInfo::frmInfo()
     QHash<QString, Picture**> members{{"WA", &imgWA},   {"SA", &imgSA},   {"TAS", &imgTAS}, {"NSW", &imgNSW},
                                       {"VIC", &imgVIC}, {"QLD", &imgQLD}, {"NT", &imgNT}};
     for (const maps::StateImage& image : maps::australia()) {
-        auto* picture =
-            new Picture(QStringLiteral("img") + image.key, image.file, image.rect.translated(mapOrigin), client());
+        auto* picture = new Picture(QStringLiteral("img") + image.key, image.file, image.rect.translated(mapOrigin),
+                                    client());
         picture->setToolTip(image.tooltip);
         picture->setCursor(mapCursor());
         if (Picture** member = members.value(image.key))

@@ -156,9 +156,9 @@ void frmdaily::chooseIrrigation(bool yes)
 
 void frmdaily::goToReport()
 {
-    const bool answered =
-        answerQuestions({{cborate, Question::StockingRate, msgRate}, {cbodominant, Question::PastureType, msgPasture}},
-                        state().pastureNextform);
+    const bool answered = answerQuestions(
+        {{cborate, Question::StockingRate, msgRate}, {cbodominant, Question::PastureType, msgPasture}},
+        state().pastureNextform);
     if (!answered)
         return;
     assessment().cover = hscover->value();

@@ -74,7 +74,8 @@ frmtitle::frmtitle()
     lblWarning = makeLabel("lblWarning", disclaimer, QRect(230, 160, 340, 96), uiFont(8.25));
     lblWarning->setWordWrap(true);
     lblWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPublicationOnline = makeLabel("lblPublicationOnline", publicationOnline, QRect(12, 318, 260, 16), uiFont(7.5));
+    lblPublicationOnline =
+        makeLabel("lblPublicationOnline", publicationOnline, QRect(12, 318, 260, 16), uiFont(7.5));
     lblPublicationDisc = makeLabel("lblPublicationDisc", publicationDisc, QRect(12, 336, 260, 16), uiFont(7.5));
 
     cmdstart = new QPushButton(QStringLiteral("Start"), frame);

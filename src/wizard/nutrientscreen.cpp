@@ -161,8 +161,7 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
 
     Label11 = label(QStringLiteral("Label11"), QStringLiteral("Effluent timing"), question(rowY(7)));
     cboeffluentB = choiceBox(QStringLiteral("cboeffluentB"), answer(rowY(7)));
-    imgEffluentMethod =
-        helpIcon(QStringLiteral("imgEffluentMethod"), icon(rowY(7)), QStringLiteral("picEffluentMethod"));
+    imgEffluentMethod = helpIcon(QStringLiteral("imgEffluentMethod"), icon(rowY(7)), QStringLiteral("picEffluentMethod"));
     tieRow(Label11, {cboeffluentB}, imgEffluentMethod);
 
     // What saving reads: the test kind and the effluent answer as words. Never shown.
@@ -285,8 +284,8 @@ void NutrientScreen::next()
     const bool effluentApplied = optYes->isChecked();
     a.effluent = effluentApplied;
     std::vector<Asked> asked{
-        {cbosoilP, Question::SoilP, msgSoilP},    {cboPrate, Question::PRate, msgPrate},
-        {cboNrate, Question::NRate, msgNrate},    {cbohotspot, Question::Hotspot, msgHotspot},
+        {cbosoilP, Question::SoilP, msgSoilP},   {cboPrate, Question::PRate, msgPrate},
+        {cboNrate, Question::NRate, msgNrate},   {cbohotspot, Question::Hotspot, msgHotspot},
         {cbotiming, Question::Timing, msgTiming},
     };
     if (effluentApplied) {

@@ -56,8 +56,7 @@ StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
 
     heading(QStringLiteral("Label1"), m_map.heading, QRect(96, 10, 600, 40));
 
-    imgNonPasture =
-        new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
+    imgNonPasture = new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
     imgNonPasture->setToolTip(nonPastureTip);
     imgNonPasture->setCursor(mapCursor());
     connect(imgNonPasture, &Picture::clicked, this,

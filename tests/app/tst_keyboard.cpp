@@ -77,7 +77,7 @@ bool isPartOfAnother(const QWidget* w)
     return w->objectName() == QLatin1String("qt_toolbar_ext_button") || w->focusProxy();
 }
 
-// A picture acts when the specification gives it a click: states, regions, the non-pasture area, the
+// A picture acts when a click on it does something: states, regions, the non-pasture area, the
 // help icons of the question screens and the report's score help.
 bool pictureActs(const Picture* picture)
 {
