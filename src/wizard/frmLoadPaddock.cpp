@@ -129,6 +129,13 @@ frmLoadPaddock::frmLoadPaddock()
     Screens::instance().unloadWhenClosed(this);
 }
 
+// The window goes while the farm box may still have the focus; the box's last "editing finished" must
+// not reach this window, whose own part is gone by then.
+frmLoadPaddock::~frmLoadPaddock()
+{
+    disconnect(cboFarm->lineEdit(), nullptr, this, nullptr);
+}
+
 WizardState& frmLoadPaddock::state()
 {
     return Screens::instance().state();

@@ -20,6 +20,7 @@ class frmLoadPaddock : public QDialog, public Loadable
     Q_OBJECT
 public:
     frmLoadPaddock();
+    ~frmLoadPaddock() override;
     // Opening: the store check, a fresh farm list, and nothing chosen.
     void loadSteps() override;
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void undoPutsBackEveryPaddockDeletedSinceOpening();
     void undoIsForThisOpeningOnly();
     void undoThatCannotBeDoneSaysWhyAndKeepsTheStore();
+    void closingWhileTypingInTheFarmBox();
     void cleanup();
 
 private:
@@ -178,6 +180,26 @@ void TestUndoDelete::undoThatCannotBeDoneSaysWhyAndKeepsTheStore()
     QVERIFY2(messages.first().contains(QLatin1String("North")), qPrintable(messages.first()));
     QCOMPARE(everyRow(store, "farmCode"), before);
     QVERIFY(Screens::instance().isVisible(ScreenId::frmLoadPaddock));
+}
+
+// The window unloaded while the farm box has the focus (as the program's end or a restart unloads
+// it): the box, finishing its edit on the way out, reaches nothing that is gone (the sanitizer build
+// watches this).
+void TestUndoDelete::closingWhileTypingInTheFarmBox()
+{
+    openWindow();
+    QWidget* dialog = screenWidget(window);
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto* farms = control<QComboBox>(window, QStringLiteral("cboFarm"));
+    farms->setFocus();
+    QTest::keyClicks(farms->lineEdit(), QStringLiteral("Hill"));
+    QVERIFY(farms->lineEdit()->hasFocus());
+    Screens::instance().unload(ScreenId::frmLoadPaddock);
+    settle();
+    QVERIFY(!Screens::instance().isLoaded(ScreenId::frmLoadPaddock));
+    QCOMPARE(Screens::instance().state().farm, QString());
 }
 
 QTEST_MAIN(TestUndoDelete)
