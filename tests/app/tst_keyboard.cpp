@@ -627,6 +627,10 @@ void TestKeyboard::wholeAssessmentWithTheKeyboardAlone()
     }
     QVERIFY(viewer);
     QVERIFY(activate(viewer));
+    // As the window system gives the opened preview the focus.
+    if (!focused() || focused()->window() != viewer)
+        focusFirst(viewer);
+    QCOMPARE(focused()->window(), static_cast<QWidget*>(viewer));
     QTemporaryDir out;
     const QString pdf = QDir(out.path()).filePath(QStringLiteral("report.pdf"));
     FileDialog::armAnswers({pdf});
