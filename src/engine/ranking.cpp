@@ -35,19 +35,30 @@ std::vector<Reason> reasonList(Pathway pathway, const PaddockAssessment& a)
                 {"Proximity,", double(a.distance)},
                 {"Pasture type,", double(a.dominant)}};
     case Pathway::nsubsurface:
-        return {{"Fertiliser timing,", double(a.timing)}, {"Hotspots,", double(a.hotspot)},
-                {"N rate,", a.nSourceRate},               {"Stocking rate,", double(a.rate)},
-                {"Surplus water,", a.rainfall},           {"Soil profile type,", double(a.soil)},
-                {"Proximity,", double(a.distance)},       {"Pasture type,", double(a.dominant)}};
+        return {{"Fertiliser timing,", double(a.timing)},
+                {"Hotspots,", double(a.hotspot)},
+                {"N rate,", a.nSourceRate},
+                {"Stocking rate,", double(a.rate)},
+                {"Surplus water,", a.rainfall},
+                {"Soil profile type,", double(a.soil)},
+                {"Proximity,", double(a.distance)},
+                {"Pasture type,", double(a.dominant)}};
     case Pathway::ndrainage:
-        return {{"Fertiliser timing,", double(a.timing)}, {"Hotspots,", double(a.hotspot)},
-                {"N rate,", a.nSourceRate},               {"Stocking rate,", double(a.rate)},
-                {"Surplus water,", a.rainfall},           {"Pasture type,", double(a.dominant)},
-                {"Watertable,", double(a.groundwater)},   {"Soil profile type,", double(a.soilInverse)}};
+        return {{"Fertiliser timing,", double(a.timing)},
+                {"Hotspots,", double(a.hotspot)},
+                {"N rate,", a.nSourceRate},
+                {"Stocking rate,", double(a.rate)},
+                {"Surplus water,", a.rainfall},
+                {"Pasture type,", double(a.dominant)},
+                {"Watertable,", double(a.groundwater)},
+                {"Soil profile type,", double(a.soilInverse)}};
     case Pathway::nemission:
-        return {{"Fertiliser timing,", double(a.timing)},   {"Hotspots,", double(a.hotspot)},
-                {"N rate,", a.nSourceRate},                 {"Stocking rate,", double(a.rate)},
-                {"Waterlogging,", double(a.waterlogged)},   {"Effluent method/timing,", double(a.effluenttiming)}};
+        return {{"Fertiliser timing,", double(a.timing)},
+                {"Hotspots,", double(a.hotspot)},
+                {"N rate,", a.nSourceRate},
+                {"Stocking rate,", double(a.rate)},
+                {"Waterlogging,", double(a.waterlogged)},
+                {"Effluent method/timing,", double(a.effluenttiming)}};
     case Pathway::prunoff:
         return {{"Fertiliser timing,", double(a.timing)},
                 {"Soil P test,", double(a.spt)},
@@ -104,18 +115,16 @@ std::pair<int, int> bandInTenths(Pathway pathway)
 
 constexpr int veryHighInTenths = 60;
 
-enum class Rank { low, medium, high, veryHigh };
-
 // One rule for double and exact scores alike. A double that is not a number is Low.
-template <class Score> Rank rankOf(Score s, Score low, Score high, Score veryHigh)
+template <class Score> RiskBand rankOf(Score s, Score low, Score high, Score veryHigh)
 {
     if (!(s > low))
-        return Rank::low;
+        return RiskBand::low;
     if (s < high)
-        return Rank::medium;
+        return RiskBand::medium;
     if (!(s > veryHigh))
-        return Rank::high;
-    return Rank::veryHigh;
+        return RiskBand::high;
+    return RiskBand::veryHigh;
 }
 
 } // namespace
@@ -133,36 +142,62 @@ std::pair<ExactScore, ExactScore> exactRankBand(Pathway pathway)
     return {ExactScore::fromTenths(low), ExactScore::fromTenths(high)};
 }
 
-void rankPathway(Pathway pathway, PathwayResult& result)
+RiskBand riskBand(Pathway pathway, const PathwayResult& result)
 {
-    Rank rank = Rank::low;
     if (result.exact) {
         const auto [low, high] = exactRankBand(pathway);
-        rank = rankOf(*result.exact, low, high, ExactScore::fromTenths(veryHighInTenths));
-    } else {
-        const auto [low, high] = rankBand(pathway);
-        rank = rankOf(result.score, low, high, veryHighLimit);
+        return rankOf(*result.exact, low, high, ExactScore::fromTenths(veryHighInTenths));
     }
-    switch (rank) {
-    case Rank::low:
-        result.ranking = QStringLiteral(" Low ");
-        result.colour = green;
-        result.reasons.clear();
-        break;
-    case Rank::medium:
-        result.ranking = QStringLiteral(" Medium ");
-        result.colour = lightRed;
-        result.reasons.clear();
-        break;
-    case Rank::high:
-        result.ranking = QStringLiteral(" High ");
-        result.colour = orange;
-        break;
-    case Rank::veryHigh:
-        result.ranking = QStringLiteral("Very High");
-        result.colour = red;
+    const auto [low, high] = rankBand(pathway);
+    return rankOf(result.score, low, high, veryHighLimit);
+}
+
+RiskBand riskBandOf(const QString& ranking)
+{
+    for (RiskBand band : {RiskBand::low, RiskBand::medium, RiskBand::high, RiskBand::veryHigh}) {
+        if (ranking.trimmed() == rankingText(band).trimmed())
+            return band;
+    }
+    return RiskBand::low;
+}
+
+QString rankingText(RiskBand band)
+{
+    switch (band) {
+    case RiskBand::low:
+        return QStringLiteral(" Low ");
+    case RiskBand::medium:
+        return QStringLiteral(" Medium ");
+    case RiskBand::high:
+        return QStringLiteral(" High ");
+    case RiskBand::veryHigh:
         break;
     }
+    return QStringLiteral("Very High");
+}
+
+quint32 rankingColour(RiskBand band)
+{
+    switch (band) {
+    case RiskBand::low:
+        return green;
+    case RiskBand::medium:
+        return lightRed;
+    case RiskBand::high:
+        return orange;
+    case RiskBand::veryHigh:
+        break;
+    }
+    return red;
+}
+
+void rankPathway(Pathway pathway, PathwayResult& result)
+{
+    const RiskBand band = riskBand(pathway, result);
+    result.ranking = rankingText(band);
+    result.colour = rankingColour(band);
+    if (band == RiskBand::low || band == RiskBand::medium)
+        result.reasons.clear();
 }
 
 QString listReasons(Pathway pathway, const PaddockAssessment& assessment)
