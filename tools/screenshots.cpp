@@ -1,5 +1,7 @@
 // Walks the program through a few screens and saves what each window shows, for the README.
 // Run by tools/screenshots.sh under Xvfb.
+#include "report/frmWhatIf.h"
+#include "report/frmWhy.h"
 #include "store/storefile.h"
 #include "store/paddockstore.h"
 #include "wizard/frmInfo.h"
@@ -17,6 +19,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -77,6 +81,14 @@ int main(int argc, char* argv[])
     vic->lblstatus->setText(QStringLiteral("West Gippsland"));
     vic->lblscore->setText(QStringLiteral("16"));
     Screens::instance().hide(ScreenId::frmVIC);
+    // Who and where, as Farm Information and the state map leave them in the assessment.
+    Assessment& answers = Screens::instance().state().assessment;
+    answers.farm = QStringLiteral("Glenrock");
+    answers.paddock = QStringLiteral("River flat");
+    answers.enterprise = Enterprise::Dairy;
+    answers.state = QStringLiteral("Victoria");
+    answers.region = QStringLiteral("West Gippsland");
+    answers.regionNo = 16;
 
     for (const char* name : {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
         pick(ScreenId::frmlandchar, name, 2);
@@ -103,6 +115,23 @@ int main(int argc, char* argv[])
             land->click();
         report->click();
         shoot(ScreenId::frmReport, QStringLiteral("report.png"));
+
+        // Why a pathway is ranked as it is, and the first change that would lower it tried in What if.
+        if (auto* why = child<QToolButton>(ScreenId::frmReport, "cmdWhyprunoff")) {
+            why->click();
+            auto* explained = Screens::instance().get<frmWhy>(ScreenId::frmWhy);
+            // The first pathway that a change of management would lower.
+            for (int i = 0; i < explained->cboPathway->count() && explained->proposals().empty(); ++i)
+                explained->cboPathway->setCurrentIndex(i);
+            if (explained->treeProposals->topLevelItemCount() > 0)
+                explained->treeProposals->setCurrentItem(explained->treeProposals->topLevelItem(0));
+            shoot(ScreenId::frmWhy, QStringLiteral("why.png"));
+            explained->cmdTryWhatIf->click();
+            shoot(ScreenId::frmWhatIf, QStringLiteral("what-if.png"));
+            Screens::instance().unload(ScreenId::frmWhatIf);
+            Screens::instance().unload(ScreenId::frmWhy);
+            settle();
+        }
         if (auto* save = child<QPushButton>(ScreenId::frmReport, "cmdSave"))
             save->click();
     }

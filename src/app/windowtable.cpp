@@ -6,6 +6,8 @@
 #include "help/help.h"
 #include "help/helpnote.h"
 #include "report/frmReport.h"
+#include "report/frmWhatIf.h"
+#include "report/frmWhy.h"
 #include "ui/helphook.h"
 #include "ui/screens.h"
 #include "wizard/frmInfo.h"
@@ -23,6 +25,16 @@ namespace {
 template <class Window> Screens::Factory make()
 {
     return [] { return new Window; };
+}
+
+// A window of its own that is discarded when it is closed.
+template <class Window> Screens::Factory unloadedWhenClosed()
+{
+    return [] {
+        auto* window = new Window;
+        Screens::instance().unloadWhenClosed(window);
+        return window;
+    };
 }
 
 Screens::Factory stateMap(ScreenId id, const char* key)
@@ -56,6 +68,8 @@ void registerScreens(Screens& screens)
         {ScreenId::frmHighNumbers, make<frmHighNumbers>()},
         {ScreenId::frmScoreHelp, make<frmScoreHelp>()},
         {ScreenId::frmEffluentApply, make<frmEffluentApply>()},
+        {ScreenId::frmWhy, unloadedWhenClosed<frmWhy>()},
+        {ScreenId::frmWhatIf, unloadedWhenClosed<frmWhatIf>()},
     };
     for (const auto& [id, factory] : table)
         screens.setFactory(id, factory);

@@ -176,17 +176,17 @@ FactorDescription describeFactor(ScoreFactor factor)
     case ScoreFactor::distance:
         return {QLatin1String(distanceWording), QStringLiteral("Proximity"), false};
     case ScoreFactor::soil:
-        return asked(Question::SoilProfile, "Soil profile type");
+        return asked(Question::SoilProfile, "Soil type");
     case ScoreFactor::soilInverse:
-        return inverted(Question::SoilProfile, "Soil profile type");
+        return inverted(Question::SoilProfile, "Soil type");
     case ScoreFactor::groundwater:
         return asked(Question::GroundWater, "Ground water");
     case ScoreFactor::pbi:
-        return asked(Question::PFixation, "Topsoil P fixation");
+        return asked(Question::PFixation, "P fixation");
     case ScoreFactor::pbiInverse:
-        return inverted(Question::PFixation, "Topsoil P fixation");
+        return inverted(Question::PFixation, "P fixation");
     case ScoreFactor::spt:
-        return asked(Question::SoilP, "Soil P test");
+        return asked(Question::SoilP, "Soil P");
     case ScoreFactor::hotspot:
         return asked(Question::Hotspot, "Hotspots");
     case ScoreFactor::timing:

@@ -81,6 +81,6 @@ FactorDescription describeFactor(ScoreFactor factor);
 // value, or for a derived value the answers it is derived from. `scored` is the assessment as scored.
 QString factorAnswer(ScoreFactor factor, const Assessment& assessment, const PaddockAssessment& scored);
 
-// The largest contributors in one compact line: "Soil P test 34%, Fertiliser timing 21%, Slope 12%".
+// The largest contributors in one compact line: "Soil P 34%, Fertiliser timing 21%, Slope 12%".
 // Factors that add nothing are left out; empty when the score is not above zero.
 QString largestContributors(const PathwayExplanation& explanation, int count = 3);

@@ -35,30 +35,19 @@ std::vector<Reason> reasonList(Pathway pathway, const PaddockAssessment& a)
                 {"Proximity,", double(a.distance)},
                 {"Pasture type,", double(a.dominant)}};
     case Pathway::nsubsurface:
-        return {{"Fertiliser timing,", double(a.timing)},
-                {"Hotspots,", double(a.hotspot)},
-                {"N rate,", a.nSourceRate},
-                {"Stocking rate,", double(a.rate)},
-                {"Surplus water,", a.rainfall},
-                {"Soil profile type,", double(a.soil)},
-                {"Proximity,", double(a.distance)},
-                {"Pasture type,", double(a.dominant)}};
+        return {{"Fertiliser timing,", double(a.timing)}, {"Hotspots,", double(a.hotspot)},
+                {"N rate,", a.nSourceRate},               {"Stocking rate,", double(a.rate)},
+                {"Surplus water,", a.rainfall},           {"Soil profile type,", double(a.soil)},
+                {"Proximity,", double(a.distance)},       {"Pasture type,", double(a.dominant)}};
     case Pathway::ndrainage:
-        return {{"Fertiliser timing,", double(a.timing)},
-                {"Hotspots,", double(a.hotspot)},
-                {"N rate,", a.nSourceRate},
-                {"Stocking rate,", double(a.rate)},
-                {"Surplus water,", a.rainfall},
-                {"Pasture type,", double(a.dominant)},
-                {"Watertable,", double(a.groundwater)},
-                {"Soil profile type,", double(a.soilInverse)}};
+        return {{"Fertiliser timing,", double(a.timing)}, {"Hotspots,", double(a.hotspot)},
+                {"N rate,", a.nSourceRate},               {"Stocking rate,", double(a.rate)},
+                {"Surplus water,", a.rainfall},           {"Pasture type,", double(a.dominant)},
+                {"Watertable,", double(a.groundwater)},   {"Soil profile type,", double(a.soilInverse)}};
     case Pathway::nemission:
-        return {{"Fertiliser timing,", double(a.timing)},
-                {"Hotspots,", double(a.hotspot)},
-                {"N rate,", a.nSourceRate},
-                {"Stocking rate,", double(a.rate)},
-                {"Waterlogging,", double(a.waterlogged)},
-                {"Effluent method/timing,", double(a.effluenttiming)}};
+        return {{"Fertiliser timing,", double(a.timing)},   {"Hotspots,", double(a.hotspot)},
+                {"N rate,", a.nSourceRate},                 {"Stocking rate,", double(a.rate)},
+                {"Waterlogging,", double(a.waterlogged)},   {"Effluent method/timing,", double(a.effluenttiming)}};
     case Pathway::prunoff:
         return {{"Fertiliser timing,", double(a.timing)},
                 {"Soil P test,", double(a.spt)},

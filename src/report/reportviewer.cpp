@@ -13,9 +13,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-ReportViewer::ReportViewer(std::vector<paddock::Record> rows, QWidget* parent)
+ReportViewer::ReportViewer(std::vector<paddock::Record> rows, QWidget* parent,
+                           std::vector<report::ContributorLines> contributors)
     : QPrintPreviewDialog(parent)
     , m_rows(std::move(rows))
+    , m_contributors(std::move(contributors))
 {
     setObjectName(QStringLiteral("reportViewer"));
     setWindowTitle(QStringLiteral("Quorlan Report"));
@@ -51,7 +53,7 @@ QPrintPreviewWidget* ReportViewer::previewWidget() const
 
 void ReportViewer::paint(QPrinter* target)
 {
-    m_renderer.render(*target, m_rows);
+    m_renderer.render(*target, m_rows, m_contributors);
 }
 
 bool ReportViewer::saveAsPdf()
@@ -64,7 +66,7 @@ bool ReportViewer::saveAsPdf()
         return false;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".pdf");
-    if (report::writePdf(fileName, m_rows, m_renderer.printDate()))
+    if (report::writePdf(fileName, m_rows, m_renderer.printDate(), m_contributors))
         return true;
     MessageBox::warning(this, QStringLiteral("The report could not be saved as %1. Check that the folder exists "
                                              "and that you may write to it.")

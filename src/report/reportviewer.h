@@ -15,7 +15,8 @@ class ReportViewer : public QPrintPreviewDialog
     Q_OBJECT
 
 public:
-    ReportViewer(std::vector<paddock::Record> rows, QWidget* parent = nullptr);
+    ReportViewer(std::vector<paddock::Record> rows, QWidget* parent = nullptr,
+                 std::vector<report::ContributorLines> contributors = {});
 
     QAction* savePdfAction() const { return m_savePdf; }
     QPrintPreviewWidget* previewWidget() const;
@@ -28,6 +29,7 @@ private:
     void paint(QPrinter* printer);
 
     std::vector<paddock::Record> m_rows;
+    std::vector<report::ContributorLines> m_contributors;
     report::Renderer m_renderer;
     QAction* m_savePdf = nullptr;
 };

@@ -9,11 +9,18 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace {
 
 const QString frameTitle = QStringLiteral("Nutrient loss pathway");
 const QString moreCaption = QStringLiteral("More");
+const QString whyCaption = QStringLiteral("Why");
+
+// The "Why" buttons stand in the gap between the score boxes (which end at 4275 twips) and the reason
+// boxes (which start at 4800), clear of both.
+constexpr int whyX = 4290;
+constexpr int whyWidth = 495;
 
 // One row of the frame per pathway, top to bottom, with the objectNames of its controls. Twips,
 // inside the frame.
@@ -270,6 +277,16 @@ ResultsView::ResultsView(QWidget* parent)
         r.more->hide();
         const Pathway pathway = design.pathway;
         connect(r.more, &MoreLink::clicked, this, [this, pathway] { Q_EMIT reasonsRequested(pathway); });
+
+        r.why = new QToolButton(this);
+        r.why->setObjectName(QStringLiteral("cmdWhy") + pathwayKey(pathway));
+        r.why->setText(whyCaption);
+        r.why->setFont(uiFont(8.25));
+        r.why->setGeometry(QRect(px(whyX) + 2, px(design.rowY), px(whyWidth) - 4, px(375)));
+        r.why->setFocusPolicy(Qt::StrongFocus);
+        r.why->setToolTip(QStringLiteral("Why this ranking, and what would lower it"));
+        r.why->setAccessibleName(QStringLiteral("Why: ") + pathwayName(pathway));
+        connect(r.why, &QToolButton::clicked, this, [this, pathway] { Q_EMIT whyRequested(pathway); });
     }
 }
 
@@ -333,4 +350,51 @@ MoreLink* ResultsView::moreLink(Pathway pathway) const
 QLabel* ResultsView::nameLabel(Pathway pathway) const
 {
     return row(pathway).name;
+}
+
+QToolButton* ResultsView::whyButton(Pathway pathway) const
+{
+    return row(pathway).why;
+}
+
+QString pathwayName(Pathway pathway)
+{
+    switch (pathway) {
+    case Pathway::prunoff:
+        return QStringLiteral("P in runoff");
+    case Pathway::psubsurface:
+        return QStringLiteral("P in subsurface lateral flow");
+    case Pathway::pdrainage:
+        return QStringLiteral("P in deep drainage");
+    case Pathway::nrunoff:
+        return QStringLiteral("N in runoff");
+    case Pathway::nsubsurface:
+        return QStringLiteral("N in subsurface lateral flow");
+    case Pathway::ndrainage:
+        return QStringLiteral("N in deep drainage");
+    case Pathway::nemission:
+        break;
+    }
+    return QStringLiteral("N gaseous emission");
+}
+
+QString pathwayShortName(Pathway pathway)
+{
+    switch (pathway) {
+    case Pathway::prunoff:
+        return QStringLiteral("P runoff");
+    case Pathway::psubsurface:
+        return QStringLiteral("P lateral flow");
+    case Pathway::pdrainage:
+        return QStringLiteral("P drainage");
+    case Pathway::nrunoff:
+        return QStringLiteral("N runoff");
+    case Pathway::nsubsurface:
+        return QStringLiteral("N lateral flow");
+    case Pathway::ndrainage:
+        return QStringLiteral("N drainage");
+    case Pathway::nemission:
+        break;
+    }
+    return QStringLiteral("N emission");
 }

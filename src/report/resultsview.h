@@ -5,8 +5,14 @@
 #include <QGroupBox>
 #include <QLabel>
 
+// A pathway as the printed report names it: "P in runoff", "N gaseous emission".
+QString pathwayName(Pathway pathway);
+// For a compact line: "P runoff", "P lateral flow", "P drainage", "N emission".
+QString pathwayShortName(Pathway pathway);
+
 class ClickHandler;
 class QFrame;
+class QToolButton;
 class Picture;
 
 // The red, underlined "More" link beside a reason box.
@@ -90,6 +96,8 @@ public:
     ReasonBox* reasonBox(Pathway pathway) const;
     MoreLink* moreLink(Pathway pathway) const;
     QLabel* nameLabel(Pathway pathway) const;
+    // The "Why" button between the row's score box and its reason box.
+    QToolButton* whyButton(Pathway pathway) const;
 
     QLabel* Label10;
     QLabel* Label8;
@@ -105,6 +113,8 @@ Q_SIGNALS:
     void scoreHelpRequested();
     // A "More" link was clicked.
     void reasonsRequested(Pathway pathway);
+    // A "Why" button was pressed.
+    void whyRequested(Pathway pathway);
 
 private:
     void placeScoreHeadings();
@@ -116,6 +126,7 @@ private:
         ColourBox* score;
         ReasonBox* reason;
         MoreLink* more;
+        QToolButton* why;
     };
     const Row& row(Pathway pathway) const { return m_rows[std::size_t(pathway)]; }
 

@@ -35,6 +35,8 @@ enum class ScreenId {
     frmHighNumbers,
     frmScoreHelp,
     frmEffluentApply,
+    frmWhy,
+    frmWhatIf,
 };
 Q_ENUM_NS(ScreenId)
 

@@ -22,6 +22,16 @@ struct WizardState
     // is set shows when it loads.
     Assessment saved;
 
+    // How many times the assessment in progress was replaced from outside the wizard's screens (the
+    // What if window's "Use these answers"). A loaded question screen that last showed an earlier
+    // count shows the assessment in progress when it is next shown.
+    int assessmentReplacements = 0;
+    void replaceAssessment(const Assessment& answers)
+    {
+        assessment = answers;
+        ++assessmentReplacements;
+    }
+
     bool landNextform = false;       // frmlandchar
     NutrientScreenState dairy;       // frmdairyfactor
     NutrientScreenState beefSheep;   // frmbeefsheep

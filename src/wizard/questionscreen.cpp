@@ -20,7 +20,17 @@ constexpr int buttonGap = 40;
 
 QuestionScreen::QuestionScreen(ScreenId id)
     : Screen(id, windowSize)
+    , m_replacementsShown(state().assessmentReplacements)
 {}
+
+void QuestionScreen::showEvent(QShowEvent* event)
+{
+    if (m_replacementsShown != state().assessmentReplacements) {
+        m_replacementsShown = state().assessmentReplacements;
+        showAnswers(state().assessment);
+    }
+    Screen::showEvent(event);
+}
 
 bool QuestionScreen::answerQuestions(const std::vector<Asked>& asked, bool& nextform)
 {

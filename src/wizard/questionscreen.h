@@ -83,4 +83,12 @@ protected:
     StatusStrip* statusStrip(int step);
     int buttonRowY() const;
 
+    // Shows the screen's answers of the assessment in progress. A screen shows it when it is shown
+    // after the assessment in progress was replaced (WizardState::replaceAssessment), as it shows the
+    // saved paddock when it loads with its reload flag set.
+    virtual void showAnswers(const Assessment& answers) = 0;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int m_replacementsShown = 0;
 };
