@@ -143,7 +143,7 @@ public:
         , m_row(row)
     {}
 
-    PathwayResult resultWith(std::initializer_list<const Candidate*> changes)
+    PathwayScore scoreWith(std::initializer_list<const Candidate*> changes)
     {
         for (const Candidate* c : changes)
             m_work.*(c->member) = c->code;
@@ -152,11 +152,7 @@ public:
         ++m_computations;
         for (const Candidate* c : changes)
             m_work.*(c->member) = m_base.*(c->member);
-        PathwayResult result;
-        result.key = m_pathway;
-        result.score = score.value;
-        result.exact = score.exact;
-        return result;
+        return score;
     }
     int computations() const { return m_computations; }
 
@@ -167,6 +163,16 @@ private:
     const CoefficientRow& m_row;
     int m_computations = 0;
 };
+
+PathwayResult resultOf(Pathway pathway, const PathwayScore& score)
+{
+    PathwayResult result;
+    result.key = pathway;
+    result.score = score.value;
+    result.exact = score.exact;
+    rankPathway(pathway, result);
+    return result;
+}
 
 bool between(int from, int middle, int to)
 {
@@ -193,14 +199,34 @@ double scoreKey(const PathwayResult& result)
     return result.exact ? double(result.exact->units) / double(ExactScore::unitsPerOne) : result.score;
 }
 
+bool sameAnswers(const LoweringProposal& x, const LoweringProposal& y)
+{
+    if (x.changes.size() != y.changes.size())
+        return false;
+    for (std::size_t i = 0; i < x.changes.size(); ++i) {
+        if (!(x.changes[i].answer == y.changes[i].answer))
+            return false;
+    }
+    return true;
+}
+
+// Proposals are found answer by answer (pair by pair), so those that change the same answers lie
+// together and only they need comparing.
 void keepSmallest(std::vector<LoweringProposal>& proposals)
 {
     std::vector<LoweringProposal> kept;
-    for (const LoweringProposal& p : proposals) {
-        const bool further = std::any_of(proposals.begin(), proposals.end(),
-                                         [&p](const LoweringProposal& other) { return goesPartWay(other, p); });
-        if (!further)
-            kept.push_back(p);
+    for (auto run = proposals.begin(); run != proposals.end();) {
+        const auto end =
+            std::find_if(run, proposals.end(), [&run](const LoweringProposal& p) { return !sameAnswers(*run, p); });
+        std::vector<bool> further;
+        for (auto p = run; p != end; ++p)
+            further.push_back(
+                std::any_of(run, end, [&p](const LoweringProposal& other) { return goesPartWay(other, *p); }));
+        for (auto p = run; p != end; ++p) {
+            if (!further[std::size_t(p - run)])
+                kept.push_back(std::move(*p));
+        }
+        run = end;
     }
     std::stable_sort(kept.begin(), kept.end(), [](const LoweringProposal& x, const LoweringProposal& y) {
         if (x.changes.size() != y.changes.size())
@@ -218,8 +244,7 @@ LoweringSearch search(Pathway pathway, const PaddockAssessment& base, const Coef
     LoweringSearch found;
     found.pathway = pathway;
     Scorer scorer(pathway, base, row);
-    found.current = scorer.resultWith({});
-    rankPathway(pathway, found.current);
+    found.current = resultOf(pathway, scorer.scoreWith({}));
     const RiskBand band = riskBand(pathway, found.current);
     found.searched = band == RiskBand::high || band == RiskBand::veryHigh;
     if (!found.searched) {
@@ -227,16 +252,15 @@ LoweringSearch search(Pathway pathway, const PaddockAssessment& base, const Coef
         return found;
     }
     const auto propose = [&](std::initializer_list<const Candidate*> changes) {
-        PathwayResult result = scorer.resultWith(changes);
-        if (!(riskBand(pathway, result) < band))
+        const PathwayScore score = scorer.scoreWith(changes);
+        if (!(riskBand(pathway, score.exact, score.value) < band))
             return;
-        rankPathway(pathway, result);
         LoweringProposal proposal;
         for (const Candidate* c : changes) {
             proposal.changes.push_back(c->change);
             proposal.steps += c->change.steps;
         }
-        proposal.result = std::move(result);
+        proposal.result = resultOf(pathway, score);
         found.proposals.push_back(std::move(proposal));
     };
     for (const std::vector<Candidate>& group : groups) {

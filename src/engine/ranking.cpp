@@ -131,14 +131,19 @@ std::pair<ExactScore, ExactScore> exactRankBand(Pathway pathway)
     return {ExactScore::fromTenths(low), ExactScore::fromTenths(high)};
 }
 
-RiskBand riskBand(Pathway pathway, const PathwayResult& result)
+RiskBand riskBand(Pathway pathway, const std::optional<ExactScore>& exact, double score)
 {
-    if (result.exact) {
+    if (exact) {
         const auto [low, high] = exactRankBand(pathway);
-        return rankOf(*result.exact, low, high, ExactScore::fromTenths(veryHighInTenths));
+        return rankOf(*exact, low, high, ExactScore::fromTenths(veryHighInTenths));
     }
     const auto [low, high] = rankBand(pathway);
-    return rankOf(result.score, low, high, veryHighLimit);
+    return rankOf(score, low, high, veryHighLimit);
+}
+
+RiskBand riskBand(Pathway pathway, const PathwayResult& result)
+{
+    return riskBand(pathway, result.exact, result.score);
 }
 
 RiskBand riskBandOf(const QString& ranking)

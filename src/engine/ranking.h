@@ -33,6 +33,7 @@ enum class RiskBand { low, medium, high, veryHigh };
 
 // The band of the result's score (the exact one when there is one), by the rule rankPathway follows.
 RiskBand riskBand(Pathway pathway, const PathwayResult& result);
+RiskBand riskBand(Pathway pathway, const std::optional<ExactScore>& exact, double score);
 // " Low ", " Medium ", " High " or "Very High".
 QString rankingText(RiskBand band);
 // The background of the band's ranking box, 0xRRGGBB.

@@ -78,7 +78,10 @@ std::span<const ScorePart> scoreFormula(Pathway pathway)
     return {};
 }
 
-double factorValue(const PaddockAssessment& a, ScoreFactor factor)
+namespace {
+
+// Internal, so that the score's loops inline it.
+double valueOf(const PaddockAssessment& a, ScoreFactor factor)
 {
     switch (factor) {
     case ScoreFactor::slope:
@@ -125,8 +128,6 @@ double factorValue(const PaddockAssessment& a, ScoreFactor factor)
     return 0.0;
 }
 
-namespace {
-
 // The stored weights have three decimal places; six leave room for finer ones. Larger magnitudes are
 // refused so that every product below stays far inside 64 bits before the overflow checks are even
 // needed. (The checks below are written out plainly: a Debug build runs them many million times in
@@ -134,9 +135,7 @@ namespace {
 constexpr double largestWeight = 1e6;
 constexpr double largestCode = 1e15;
 
-} // namespace
-
-bool weightInMillionths(double weight, qint64& units)
+bool toMillionths(double weight, qint64& units)
 {
     // Not a number and infinities fail the comparisons too.
     if (!(weight >= -largestWeight && weight <= largestWeight))
@@ -151,15 +150,13 @@ bool weightInMillionths(double weight, qint64& units)
 }
 
 // Codes are small whole numbers; a derived value that is not one cannot be summed exactly.
-bool wholeCode(double value, qint64& code)
+bool toWholeCode(double value, qint64& code)
 {
     if (!(value >= -largestCode && value <= largestCode))
         return false;
     code = qint64(value);
     return double(code) == value;
 }
-
-namespace {
 
 std::optional<ExactScore> exactScore(std::span<const ScorePart> parts, const PaddockAssessment& a,
                                      const CoefficientRow& f)
@@ -173,13 +170,13 @@ std::optional<ExactScore> exactScore(std::span<const ScorePart> parts, const Pad
             qint64 weight = 0;
             qint64 code = 0;
             qint64 product = 0;
-            if (!weightInMillionths(row[term.position], weight) || !wholeCode(factorValue(a, term.factor), code) ||
+            if (!toMillionths(row[term.position], weight) || !toWholeCode(valueOf(a, term.factor), code) ||
                 __builtin_mul_overflow(weight, code, &product) || __builtin_add_overflow(sum, product, &sum))
                 return std::nullopt;
         }
         qint64 multiplier = millionth;
         qint64 scaled = 0;
-        if ((part.multiplier != noMultiplier && !weightInMillionths(row[part.multiplier], multiplier)) ||
+        if ((part.multiplier != noMultiplier && !toMillionths(row[part.multiplier], multiplier)) ||
             __builtin_mul_overflow(multiplier, sum, &scaled) || __builtin_add_overflow(total, scaled, &total))
             return std::nullopt;
     }
@@ -194,13 +191,28 @@ double doubleScore(std::span<const ScorePart> parts, const PaddockAssessment& a,
     for (const ScorePart& part : parts) {
         double sum = 0.0;
         for (int i = 0; i < part.termCount; ++i)
-            sum += f[part.terms[i].position] * factorValue(a, part.terms[i].factor);
+            sum += f[part.terms[i].position] * valueOf(a, part.terms[i].factor);
         total += part.multiplier == noMultiplier ? sum : f[part.multiplier] * sum;
     }
     return total;
 }
 
 } // namespace
+
+double factorValue(const PaddockAssessment& assessment, ScoreFactor factor)
+{
+    return valueOf(assessment, factor);
+}
+
+bool weightInMillionths(double weight, qint64& units)
+{
+    return toMillionths(weight, units);
+}
+
+bool wholeCode(double value, qint64& code)
+{
+    return toWholeCode(value, code);
+}
 
 PathwayScore scoreOf(Pathway pathway, const PaddockAssessment& assessment, const CoefficientRow& row)
 {
