@@ -19,7 +19,7 @@
 namespace {
 
 // The longest entries would make the lists very wide; they show whole in the open list and in a tip.
-constexpr int listCharacters = 34;
+constexpr int listCharacters = 28;
 
 const QString lowerArrow = QStringLiteral("\u2193");
 const QString higherArrow = QStringLiteral("\u2191");

@@ -116,6 +116,10 @@ frmWhy::frmWhy()
     treeProposals->setUniformRowHeights(false);
     treeProposals->setWordWrap(true);
     treeProposals->setMinimumHeight(8 * treeProposals->fontMetrics().height());
+    // The changes take what the new rankings leave.
+    treeProposals->header()->setStretchLastSection(false);
+    treeProposals->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    treeProposals->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     cmdTryWhatIf = new QPushButton(QStringLiteral("&Try in What if"), fraLower);
     cmdTryWhatIf->setObjectName(QStringLiteral("cmdTryWhatIf"));
     cmdTryWhatIf->setAccessibleName(QStringLiteral("Try the chosen change in What if"));
@@ -276,8 +280,6 @@ void frmWhy::showLowering(const LoweringSearch& search)
                                   scoreText(p.result)));
         item->setToolTip(0, item->text(0));
     }
-    treeProposals->resizeColumnToContents(1);
-    treeProposals->setColumnWidth(0, qMax(200, treeProposals->viewport()->width() - treeProposals->columnWidth(1)));
     treeProposals->show();
     cmdTryWhatIf->show();
 }
