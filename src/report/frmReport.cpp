@@ -119,8 +119,13 @@ void frmReport::buildMenus()
     menuExplain = addMenu(QStringLiteral("menuExplain"), QStringLiteral("E&xplain"));
     menuWhy = addItem(menuExplain, QStringLiteral("menuWhy"), QStringLiteral("&Why each ranking..."),
                       [this] { showWhy(displayOrder.front()); });
-    menuWhatIf = addItem(menuExplain, QStringLiteral("menuWhatIf"), QStringLiteral("What &if..."),
-                         [this] { openWhatIf(m_answers); });
+    // An open What if window keeps the answers being tried; a new one starts from the report's.
+    menuWhatIf = addItem(menuExplain, QStringLiteral("menuWhatIf"), QStringLiteral("What &if..."), [this] {
+        if (screens().isLoaded(ScreenId::frmWhatIf))
+            screens().show(ScreenId::frmWhatIf);
+        else
+            openWhatIf(m_answers);
+    });
 }
 
 void frmReport::setVisible(bool visible)

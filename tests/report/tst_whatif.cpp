@@ -234,6 +234,10 @@ void TestWhatIf::closeLeavesTheAssessmentUntouched()
     whatIf = openWhatIf();
     QCOMPARE(whatIf->answers(), before);
     changeAnswers(whatIf);
+    // Asked for again while open, the window keeps the answers being tried.
+    const Assessment trying = whatIf->answers();
+    QCOMPARE(openWhatIf(), whatIf);
+    QCOMPARE(whatIf->answers(), trying);
     QTest::keyClick(whatIf, Qt::Key_Escape);
     settle();
     QVERIFY(!Screens::instance().isLoaded(ScreenId::frmWhatIf));
