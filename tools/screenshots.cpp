@@ -1,6 +1,8 @@
 // Walks the program through a few screens and saves what each window shows, for the README.
 // Run by tools/screenshots.sh under Xvfb; with QUORLAN_DARK set, under a dark palette.
 #include "engine/savedpaddock.h"
+#include "report/frmWhatIf.h"
+#include "report/frmWhy.h"
 #include "store/paddockstore.h"
 #include "store/storefile.h"
 #include "ui/messagebox.h"
@@ -20,6 +22,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -141,13 +145,6 @@ int main(int argc, char* argv[])
     settle();
     shoot(ScreenId::frmVIC, QStringLiteral("state-map.png"));
     auto* vic = Screens::instance().get<StateMapScreen>(ScreenId::frmVIC);
-    for (Picture* region : vic->regionPictures()) {
-        if (region->property("tag").toString() == QLatin1String("16")) {
-            Q_EMIT region->clicked();
-            break;
-        }
-    }
-    settle();
 
     for (const char* name :
          {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
@@ -175,6 +172,23 @@ int main(int argc, char* argv[])
     if (auto* report = child<QPushButton>(ScreenId::frmdaily, "cmdReport")) {
         report->click();
         shoot(ScreenId::frmReport, QStringLiteral("report.png"));
+
+        // Why a pathway is ranked as it is, and the first change that would lower it tried in What if.
+        if (auto* why = child<QToolButton>(ScreenId::frmReport, "cmdWhyprunoff")) {
+            why->click();
+            auto* explained = Screens::instance().get<frmWhy>(ScreenId::frmWhy);
+            // The first pathway that a change of management would lower.
+            for (int i = 0; i < explained->cboPathway->count() && explained->proposals().empty(); ++i)
+                explained->cboPathway->setCurrentIndex(i);
+            if (explained->treeProposals->topLevelItemCount() > 0)
+                explained->treeProposals->setCurrentItem(explained->treeProposals->topLevelItem(0));
+            shoot(ScreenId::frmWhy, QStringLiteral("why.png"));
+            explained->cmdTryWhatIf->click();
+            shoot(ScreenId::frmWhatIf, QStringLiteral("what-if.png"));
+            Screens::instance().unload(ScreenId::frmWhatIf);
+            Screens::instance().unload(ScreenId::frmWhy);
+            settle();
+        }
         if (auto* save = child<QPushButton>(ScreenId::frmReport, "cmdSave"))
             save->click();
     }

@@ -7,6 +7,8 @@
 #include "help/helpnote.h"
 #include "overview/frmFarmOverview.h"
 #include "report/frmReport.h"
+#include "report/frmWhatIf.h"
+#include "report/frmWhy.h"
 #include "ui/helphook.h"
 #include "ui/overviewhook.h"
 #include "ui/screens.h"
@@ -25,6 +27,16 @@ namespace {
 template <class Window> Screens::Factory make()
 {
     return [] { return new Window; };
+}
+
+// A window of its own that is discarded when it is closed.
+template <class Window> Screens::Factory unloadedWhenClosed()
+{
+    return [] {
+        auto* window = new Window;
+        Screens::instance().unloadWhenClosed(window);
+        return window;
+    };
 }
 
 Screens::Factory stateMap(ScreenId id, const char* key)
@@ -59,6 +71,8 @@ void registerScreens(Screens& screens)
         {ScreenId::frmScoreHelp, make<frmScoreHelp>()},
         {ScreenId::frmEffluentApply, make<frmEffluentApply>()},
         {ScreenId::frmFarmOverview, make<frmFarmOverview>()},
+        {ScreenId::frmWhy, unloadedWhenClosed<frmWhy>()},
+        {ScreenId::frmWhatIf, unloadedWhenClosed<frmWhatIf>()},
     };
     for (const auto& [id, factory] : table)
         screens.setFactory(id, factory);

@@ -48,7 +48,7 @@ QString plural(qint64 count, const char* one, const char* many)
 }
 
 // The pathways in the report's words, in the saved order.
-QString pathwayName(Pathway pathway)
+QString spelledOutPathway(Pathway pathway)
 {
     switch (pathway) {
     case Pathway::prunoff:
@@ -371,7 +371,7 @@ int Command::show()
             const Pathway pathway = savedOrder[i];
             const PathwayResult& result = now.results[std::size_t(pathway)];
             printLine(out(),
-                      columns(pathwayName(pathway),
+                      columns(spelledOutPathway(pathway),
                               paddocktext::rankingWord((*code)[paddock::colPrunoff + i].toString()),
                               paddocktext::rankingWord(result.ranking), scoreText(result.score), result.reasons));
         }

@@ -109,3 +109,24 @@ QStringList coefficientRowProblems(Pathway pathway, const CoefficientRow& row)
         problems << QStringLiteral("source and transport sum to %1, not 1").arg(multipliers, 0, 'g', 12);
     return problems;
 }
+
+QString pathwayName(Pathway pathway)
+{
+    switch (pathway) {
+    case Pathway::prunoff:
+        return QStringLiteral("P in runoff");
+    case Pathway::psubsurface:
+        return QStringLiteral("P in subsurface lateral flow");
+    case Pathway::pdrainage:
+        return QStringLiteral("P in deep drainage");
+    case Pathway::nrunoff:
+        return QStringLiteral("N in runoff");
+    case Pathway::nsubsurface:
+        return QStringLiteral("N in subsurface lateral flow");
+    case Pathway::ndrainage:
+        return QStringLiteral("N in deep drainage");
+    case Pathway::nemission:
+        break;
+    }
+    return QStringLiteral("N gaseous emission");
+}

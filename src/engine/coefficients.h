@@ -19,6 +19,8 @@ inline constexpr std::array<Pathway, 7> displayOrder{Pathway::prunoff,     Pathw
                                                      Pathway::nemission};
 
 QString pathwayKey(Pathway pathway);
+// The pathways as the report and the printed report name them: "P in runoff", ..., "N gaseous emission".
+QString pathwayName(Pathway pathway);
 QString coefficientTable(Pathway pathway);
 // The highest position of the table that a score reads.
 int lastCoefficientPosition(Pathway pathway);

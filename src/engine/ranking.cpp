@@ -104,18 +104,16 @@ std::pair<int, int> bandInTenths(Pathway pathway)
 
 constexpr int veryHighInTenths = 60;
 
-enum class Rank { low, medium, high, veryHigh };
-
 // One rule for double and exact scores alike. A double that is not a number is Low.
-template <class Score> Rank rankOf(Score s, Score low, Score high, Score veryHigh)
+template <class Score> RiskBand rankOf(Score s, Score low, Score high, Score veryHigh)
 {
     if (!(s > low))
-        return Rank::low;
+        return RiskBand::low;
     if (s < high)
-        return Rank::medium;
+        return RiskBand::medium;
     if (!(s > veryHigh))
-        return Rank::high;
-    return Rank::veryHigh;
+        return RiskBand::high;
+    return RiskBand::veryHigh;
 }
 
 } // namespace
@@ -133,36 +131,67 @@ std::pair<ExactScore, ExactScore> exactRankBand(Pathway pathway)
     return {ExactScore::fromTenths(low), ExactScore::fromTenths(high)};
 }
 
+RiskBand riskBand(Pathway pathway, const std::optional<ExactScore>& exact, double score)
+{
+    if (exact) {
+        const auto [low, high] = exactRankBand(pathway);
+        return rankOf(*exact, low, high, ExactScore::fromTenths(veryHighInTenths));
+    }
+    const auto [low, high] = rankBand(pathway);
+    return rankOf(score, low, high, veryHighLimit);
+}
+
+RiskBand riskBand(Pathway pathway, const PathwayResult& result)
+{
+    return riskBand(pathway, result.exact, result.score);
+}
+
+RiskBand riskBandOf(const QString& ranking)
+{
+    for (RiskBand band : {RiskBand::low, RiskBand::medium, RiskBand::high, RiskBand::veryHigh}) {
+        if (ranking.trimmed() == rankingText(band).trimmed())
+            return band;
+    }
+    return RiskBand::low;
+}
+
+QString rankingText(RiskBand band)
+{
+    switch (band) {
+    case RiskBand::low:
+        return QStringLiteral(" Low ");
+    case RiskBand::medium:
+        return QStringLiteral(" Medium ");
+    case RiskBand::high:
+        return QStringLiteral(" High ");
+    case RiskBand::veryHigh:
+        break;
+    }
+    return QStringLiteral("Very High");
+}
+
+quint32 rankingColour(RiskBand band)
+{
+    switch (band) {
+    case RiskBand::low:
+        return green;
+    case RiskBand::medium:
+        return lightRed;
+    case RiskBand::high:
+        return orange;
+    case RiskBand::veryHigh:
+        break;
+    }
+    return red;
+}
+
 void rankPathway(Pathway pathway, PathwayResult& result)
 {
-    Rank rank = Rank::low;
-    if (result.exact) {
-        const auto [low, high] = exactRankBand(pathway);
-        rank = rankOf(*result.exact, low, high, ExactScore::fromTenths(veryHighInTenths));
-    } else {
-        const auto [low, high] = rankBand(pathway);
-        rank = rankOf(result.score, low, high, veryHighLimit);
-    }
-    switch (rank) {
-    case Rank::low:
-        result.ranking = QStringLiteral(" Low ");
-        result.colour = green;
+    const RiskBand band = riskBand(pathway, result);
+    result.ranking = rankingText(band);
+    result.colour = rankingColour(band);
+    if (band == RiskBand::low || band == RiskBand::medium)
         result.reasons.clear();
-        break;
-    case Rank::medium:
-        result.ranking = QStringLiteral(" Medium ");
-        result.colour = lightRed;
-        result.reasons.clear();
-        break;
-    case Rank::high:
-        result.ranking = QStringLiteral(" High ");
-        result.colour = orange;
-        break;
-    case Rank::veryHigh:
-        result.ranking = QStringLiteral("Very High");
-        result.colour = red;
-        break;
-    }
 }
 
 QString listReasons(Pathway pathway, const PaddockAssessment& assessment)

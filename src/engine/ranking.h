@@ -28,6 +28,20 @@ std::pair<double, double> rankBand(Pathway pathway);
 std::pair<ExactScore, ExactScore> exactRankBand(Pathway pathway);
 inline constexpr double veryHighLimit = 6.0;
 
+// The four bands, lowest first.
+enum class RiskBand { low, medium, high, veryHigh };
+
+// The band of the result's score (the exact one when there is one), by the rule rankPathway follows.
+RiskBand riskBand(Pathway pathway, const PathwayResult& result);
+RiskBand riskBand(Pathway pathway, const std::optional<ExactScore>& exact, double score);
+// " Low ", " Medium ", " High " or "Very High".
+QString rankingText(RiskBand band);
+// The background of the band's ranking box, 0xRRGGBB.
+quint32 rankingColour(RiskBand band);
+// The band of a ranking text as rankPathway writes it and a saved paddock keeps it (blanks around it
+// aside); Low for any other text.
+RiskBand riskBandOf(const QString& ranking);
+
 // Sets ranking and colour from the score (the exact one when there is one), and clears the reasons
 // for Low and Medium. A score equal to the low limit is Low, equal to the high limit High, equal
 // to 6.0 High.

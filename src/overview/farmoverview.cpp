@@ -95,27 +95,6 @@ quint32 rankColour(Rank rank)
     return colours[std::size_t(rank)];
 }
 
-QString pathwayName(Pathway pathway)
-{
-    switch (pathway) {
-    case Pathway::prunoff:
-        return QStringLiteral("P in runoff");
-    case Pathway::psubsurface:
-        return QStringLiteral("P in subsurface lateral flow");
-    case Pathway::pdrainage:
-        return QStringLiteral("P in deep drainage");
-    case Pathway::nrunoff:
-        return QStringLiteral("N in runoff");
-    case Pathway::nsubsurface:
-        return QStringLiteral("N in subsurface lateral flow");
-    case Pathway::ndrainage:
-        return QStringLiteral("N in deep drainage");
-    case Pathway::nemission:
-        break;
-    }
-    return QStringLiteral("N gaseous emission");
-}
-
 int OverviewPaddock::highCount() const
 {
     if (!ranked())

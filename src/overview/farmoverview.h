@@ -25,8 +25,6 @@ std::optional<Rank> rankOfText(QStringView text);
 // The colour the report paints a ranking with (0xRRGGBB).
 quint32 rankColour(Rank rank);
 
-// The pathways as the printed report names them: "P in runoff", ..., "N gaseous emission".
-QString pathwayName(Pathway pathway);
 
 // One saved paddock of the farm.
 struct OverviewPaddock

@@ -1,6 +1,8 @@
 #include "frmReport.h"
 
 #include "engine/savedpaddock.h"
+#include "frmWhatIf.h"
+#include "frmWhy.h"
 #include "printing.h"
 #include "resultsview.h"
 #include "savepaddock.h"
@@ -45,7 +47,15 @@ frmReport::frmReport()
     Frame2->setGeometry(twipsRect(1080, 2280, 9615, 5415).adjusted(0, 0, 0, frameBottomRoom));
     connect(Frame2, &ResultsView::scoreHelpRequested, this, [this] { screens().show(ScreenId::frmScoreHelp); });
     connect(Frame2, &ResultsView::reasonsRequested, this, &frmReport::showReasons);
+    connect(Frame2, &ResultsView::whyRequested, this, &frmReport::showWhy);
     buildBottom();
+}
+
+// The Why and What if windows explain this report; they go with it.
+frmReport::~frmReport()
+{
+    screens().unload(ScreenId::frmWhy);
+    screens().unload(ScreenId::frmWhatIf);
 }
 
 void frmReport::buildTop()
@@ -111,6 +121,16 @@ void frmReport::buildMenus()
     menuFarm = addMenu(QStringLiteral("menuFarm"), QStringLiteral("Farm"));
     menuFarmOverview = addItem(menuFarm, QStringLiteral("menuFarmOverview"), QStringLiteral("Farm overview"),
                                [this] { openFarmOverview(this, m_scored.farm); });
+    menuExplain = addMenu(QStringLiteral("menuExplain"), QStringLiteral("E&xplain"));
+    menuWhy = addItem(menuExplain, QStringLiteral("menuWhy"), QStringLiteral("&Why each ranking..."),
+                      [this] { showWhy(displayOrder.front()); });
+    // An open What if window keeps the answers being tried; a new one starts from the report's.
+    menuWhatIf = addItem(menuExplain, QStringLiteral("menuWhatIf"), QStringLiteral("What &if..."), [this] {
+        if (screens().isLoaded(ScreenId::frmWhatIf))
+            screens().show(ScreenId::frmWhatIf);
+        else
+            openWhatIf(m_answers);
+    });
 }
 
 void frmReport::setVisible(bool visible)
@@ -125,22 +145,37 @@ void frmReport::loadSteps()
     clearReport();
     PaddockAssessment scored = codesOf(state().assessment);
     PathwayResults results;
+    CoefficientRows rows;
     try {
         const std::unique_ptr<PaddockStore> store = store::open();
         results = calculateReport(
-            scored, [&store](Pathway pathway, int regionNo) { return store->coefficientRow(pathway, regionNo); },
+            scored,
+            [&store, &rows](Pathway pathway, int regionNo) {
+                return rows[std::size_t(pathway)] = store->coefficientRow(pathway, regionNo);
+            },
             [this](const QString& message) { MessageBox::information(this, message); });
     } catch (const StoreError& error) {
         abandonOpening(error.message());
         return;
     }
+    m_answers = state().assessment;
     m_scored = scored;
     m_results = results;
+    m_rows = rows;
     lblname->setText(m_scored.farm);
     lblpaddock->setText(m_scored.paddock);
     lblregion->setText(m_scored.region);
     // The engine has already ranked the pathways and emptied the reasons of Low and Medium ones.
     Frame2->showResults(m_results);
+    if (screens().isLoaded(ScreenId::frmWhy)) {
+        auto* why = screens().get<frmWhy>(ScreenId::frmWhy);
+        why->explain(scoredAssessment(), why->pathway());
+    }
+}
+
+ScoredAssessment frmReport::scoredAssessment() const
+{
+    return {m_answers, m_scored, m_results, m_rows};
 }
 
 void frmReport::clearReport()
@@ -150,6 +185,8 @@ void frmReport::clearReport()
     Frame2->clear();
     m_results = PathwayResults{};
     m_scored = PaddockAssessment{};
+    m_answers = Assessment{};
+    m_rows = CoefficientRows{};
 }
 
 paddock::Rows frmReport::rowsToSave() const
@@ -206,4 +243,30 @@ void frmReport::startAgainAtTitle()
 void frmReport::showReasons(Pathway pathway)
 {
     MessageBox::information(this, m_results[std::size_t(pathway)].reasons, MessageBox::NoIcon, reasonsTitle);
+}
+
+void frmReport::showWhy(Pathway pathway)
+{
+    const bool opening = !screens().isLoaded(ScreenId::frmWhy);
+    auto* why = screens().get<frmWhy>(ScreenId::frmWhy);
+    if (opening)
+        connect(why, &frmWhy::tryRequested, this, &frmReport::openWhatIf);
+    why->explain(scoredAssessment(), pathway);
+    screens().show(ScreenId::frmWhy);
+}
+
+void frmReport::openWhatIf(const Assessment& answers)
+{
+    const bool opening = !screens().isLoaded(ScreenId::frmWhatIf);
+    auto* whatIf = screens().get<frmWhatIf>(ScreenId::frmWhatIf);
+    if (opening)
+        connect(whatIf, &frmWhatIf::answersUsed, this, &frmReport::useAnswers);
+    whatIf->start(scoredAssessment(), answers);
+    screens().show(ScreenId::frmWhatIf);
+}
+
+void frmReport::useAnswers(const Assessment& answers)
+{
+    state().replaceAssessment(answers);
+    loadSteps();
 }

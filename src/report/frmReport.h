@@ -2,6 +2,7 @@
 
 #include "engine/calculation.h"
 #include "engine/paddockrecord.h"
+#include "scoredassessment.h"
 #include "ui/screen.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@ class frmReport : public Screen
     Q_OBJECT
 public:
     frmReport();
+    ~frmReport() override;
     void loadSteps() override;
 
     // The last calculation, as shown: the assessment as scored (codes and derived values) and the
@@ -25,6 +27,9 @@ public:
     const PaddockAssessment& scored() const { return m_scored; }
     const PathwayResults& results() const { return m_results; }
     ResultsView* resultsView() const { return Frame2; }
+    // The last calculation with the answers and coefficient rows it was made from: what the Why and
+    // What if windows explain.
+    ScoredAssessment scoredAssessment() const;
 
     QLabel* Label31;
     QLabel* Label1;
@@ -52,6 +57,9 @@ public:
     // Beyond the report's own menus: the farm overview of the farm shown.
     QMenu* menuFarm;
     QAction* menuFarmOverview;
+    QMenu* menuExplain;
+    QAction* menuWhy;
+    QAction* menuWhatIf;
 
     void setVisible(bool visible) override;
 
@@ -69,11 +77,19 @@ private:
     void unloadWizard();
     void clearReloadFlags();
     void showReasons(Pathway pathway);
+    // The Why window for a pathway, and the What if window on a copy of some answers.
+    void showWhy(Pathway pathway);
+    void openWhatIf(const Assessment& answers);
+    // "Use these answers" in the What if window: the copy becomes the assessment in progress and the
+    // report shows its results.
+    void useAnswers(const Assessment& answers);
     // The two rows that save the assessment with the results shown.
     paddock::Rows rowsToSave() const;
 
+    Assessment m_answers;
     PaddockAssessment m_scored;
     PathwayResults m_results;
+    CoefficientRows m_rows;
     // Set when the opening failed: the window is being discarded and must not appear.
     bool m_discarded = false;
 };

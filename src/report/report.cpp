@@ -149,11 +149,50 @@ const Control footerControls[] = {
     footerLabel("Label34", 864, 7776, 1440, labelHeight, "Page %p of %P"),
 };
 
+// Two columns of four lines below the detail band, in a smaller size than the detail band's so that
+// the lines and their heading fit the room A4 leaves above the page footer. The lines fill the left
+// column first; the columns share the report's whole width.
+constexpr double contributorsFont = 7.5;
+constexpr int contributorsTop = 255;
+constexpr int contributorsStep = 190;
+constexpr int contributorsWidth = 5080;
+constexpr int secondColumnLeft = 5230;
+
+constexpr Control contributors(const char* name, int slot)
+{
+    const bool first = slot < 4;
+    return {name,
+            Kind::Contributors,
+            contributorsTop + (first ? slot : slot - 4) * contributorsStep,
+            first ? 0 : secondColumnLeft,
+            contributorsWidth,
+            contributorsStep,
+            "",
+            slot,
+            contributorsFont,
+            false,
+            false};
+}
+
+const Control contributorsControls[] = {
+    {"Label47", Kind::Label, 45, 0, 9210, 210,
+     "Largest contributors to the high and very high risks, with their share of the score", -1, contributorsFont, true,
+     false},
+    contributors("Text42", 0),
+    contributors("Text43", 1),
+    contributors("Text44", 2),
+    contributors("Text45", 3),
+    contributors("Text46", 4),
+    contributors("Text47", 5),
+    contributors("Text48", 6),
+};
+
 const Band reportHeaderBand{"Section4", 0, {}};
 const Band pageHeaderBand{"Section2", 0, {}};
 const Band detail{"Section1", 13248, detailControls};
 const Band footer{"Section3", 1152, footerControls};
 const Band reportFooter{"Section5", 0, {}};
+const Band contributorsLines{"Section6", contributorsTop + 4 * contributorsStep, contributorsControls};
 const Band* const allBands[] = {&reportHeaderBand, &pageHeaderBand, &detail, &footer, &reportFooter};
 
 } // namespace
@@ -181,6 +220,11 @@ const Band& pageHeader()
 std::span<const Band* const> bands()
 {
     return allBands;
+}
+
+const Band& contributorsBand()
+{
+    return contributorsLines;
 }
 
 QFont controlFont(const Control& control)

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFont>
 #include <QString>
+#include <array>
 #include <span>
 
 // The printed report `report`: one page per saved paddock. Its bands and controls are plain data in
@@ -15,10 +16,11 @@ namespace report {
 inline constexpr int reportWidth = 10461;
 inline constexpr int pageMargin = 700;
 
-enum class Kind { Label, TextBox, Line };
+enum class Kind { Label, TextBox, Line, Contributors };
 
 // One control of a band. A label prints `text`; a text box prints the farmInfo column `column` as
-// stored; a line is drawn along the control's top edge.
+// stored; a line is drawn along the control's top edge; a contributors box prints the page's line of
+// largest contributors numbered `column` (from 0).
 struct Control
 {
     const char* name;
@@ -50,6 +52,16 @@ const Band& pageHeader();
 // Every band in printing order: report header `Section4`, page header `Section2`, detail, page
 // footer and report footer `Section5`. The two headers and the report footer are empty.
 std::span<const Band* const> bands();
+
+// Printed right below a page's detail band when the page has a line for it and the paper has room
+// above the page footer (A4 has, Letter has not): for each pathway the saved paddock ranks High or
+// Very High, its largest contributors.
+const Band& contributorsBand();
+
+// A page's lines of largest contributors, one for each pathway ranked High or Very High, in the report's
+// order, each with the pathway's short name: "P runoff: Soil P 34%, Fertiliser timing 21%, Slope 12%";
+// the rest empty.
+using ContributorLines = std::array<QString, 7>;
 
 // The placeholders of the footer: "Date : %D" and "Page %p of %P".
 inline constexpr const char* datePlaceholder = "%D";

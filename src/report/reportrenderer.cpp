@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 
 namespace report {
@@ -161,30 +162,31 @@ Renderer::Renderer(QDate printDate)
     : m_date(printDate)
     , m_cache(std::make_unique<Cached>())
 {
-    for (const Band* band : {&detailBand(), &pageFooter()}) {
+    for (const Band* band : {&detailBand(), &pageFooter(), &contributorsBand()}) {
         for (const Control& control : band->controls) {
             if (!isFixed(control))
                 continue;
-            m_cache->fixed.insert(&control, layOutText(control, controlText(control, nullptr, 0, 0)));
+            m_cache->fixed.insert(&control, layOutText(control, controlText(control, {nullptr, nullptr, 0, 0})));
         }
     }
 }
 
 Renderer::~Renderer() = default;
 
-QString Renderer::controlText(const Control& control, const paddock::Record* row, int pageNumber,
-                              int pageCount) const
+QString Renderer::controlText(const Control& control, const Page& page) const
 {
     switch (control.kind) {
     case Kind::TextBox:
-        return row ? columnText((*row)[std::size_t(control.column)]) : QString();
+        return page.row ? columnText((*page.row)[std::size_t(control.column)]) : QString();
+    case Kind::Contributors:
+        return page.contributors ? (*page.contributors)[std::size_t(control.column)] : QString();
     case Kind::Label: {
         QString text = QString::fromUtf8(control.text);
         if (text.contains(QLatin1String(datePlaceholder)))
             text.replace(QLatin1String(datePlaceholder), dateText(m_date));
         if (text.contains(QLatin1String(pagePlaceholder)))
-            text.replace(QLatin1String(pagePlaceholder), QString::number(pageNumber))
-                .replace(QLatin1String(pageCountPlaceholder), QString::number(pageCount));
+            text.replace(QLatin1String(pagePlaceholder), QString::number(page.number))
+                .replace(QLatin1String(pageCountPlaceholder), QString::number(page.count));
         return text;
     }
     case Kind::Line:
@@ -193,8 +195,7 @@ QString Renderer::controlText(const Control& control, const paddock::Record* row
     return QString();
 }
 
-void Renderer::paintBand(QPainter& painter, const Band& band, QPointF origin, const paddock::Record* row,
-                         int pageNumber, int pageCount) const
+void Renderer::paintBand(QPainter& painter, const Band& band, QPointF origin, const Page& page) const
 {
     const bool asGlyphRuns = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     for (const Control& control : band.controls) {
@@ -208,14 +209,15 @@ void Renderer::paintBand(QPainter& painter, const Band& band, QPointF origin, co
             drawLaidOut(painter, *fixed.value(), control, origin, asGlyphRuns);
             continue;
         }
-        const QString text = controlText(control, row, pageNumber, pageCount);
+        const QString text = controlText(control, page);
         if (text.isEmpty())
             continue;
         drawLaidOut(painter, m_cache->value(control, text), control, origin, asGlyphRuns);
     }
 }
 
-void Renderer::paintPage(QPainter& painter, const paddock::Record& row, int pageNumber, int pageCount) const
+void Renderer::paintPage(QPainter& painter, const paddock::Record& row, int pageNumber, int pageCount,
+                         const ContributorLines* contributors) const
 {
     const QPaintDevice* device = painter.device();
     const qreal scaleX = qreal(device->logicalDpiX()) / twipsPerInch;
@@ -229,12 +231,19 @@ void Renderer::paintPage(QPainter& painter, const paddock::Record& row, int page
     const int headers = pageHeader().height + (pageNumber == 1 ? reportHeader().height : 0);
     const QPointF detailOrigin(pageMargin, pageMargin + headers);
     const QPointF footerOrigin(pageMargin, paperHeight - pageMargin - pageFooter().height);
-    paintBand(painter, detailBand(), detailOrigin, &row, pageNumber, pageCount);
-    paintBand(painter, pageFooter(), footerOrigin, &row, pageNumber, pageCount);
+    const Page page{&row, contributors, pageNumber, pageCount};
+    paintBand(painter, detailBand(), detailOrigin, page);
+    const QPointF contributorsOrigin = detailOrigin + QPointF(0, detailBand().height);
+    const bool hasLines = contributors && std::any_of(contributors->begin(), contributors->end(),
+                                                      [](const QString& line) { return !line.isEmpty(); });
+    if (hasLines && contributorsOrigin.y() + contributorsBand().height <= footerOrigin.y())
+        paintBand(painter, contributorsBand(), contributorsOrigin, page);
+    paintBand(painter, pageFooter(), footerOrigin, page);
     painter.restore();
 }
 
-bool Renderer::render(QPagedPaintDevice& device, std::span<const paddock::Record> rows) const
+bool Renderer::render(QPagedPaintDevice& device, std::span<const paddock::Record> rows,
+                      std::span<const ContributorLines> contributors) const
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -243,7 +252,8 @@ bool Renderer::render(QPagedPaintDevice& device, std::span<const paddock::Record
     for (int i = 0; i < pageCount; ++i) {
         if (i > 0 && !device.newPage())
             return false;
-        paintPage(painter, rows[std::size_t(i)], i + 1, pageCount);
+        paintPage(painter, rows[std::size_t(i)], i + 1, pageCount,
+                  contributors.size() == rows.size() ? &contributors[std::size_t(i)] : nullptr);
     }
     return painter.end();
 }
@@ -252,8 +262,9 @@ namespace {
 const QString reportTitle = QStringLiteral("Quorlan Report");
 } // namespace
 
-Document::Document(std::vector<paddock::Record> rows, QDate printDate)
+Document::Document(std::vector<paddock::Record> rows, QDate printDate, std::vector<ContributorLines> contributors)
     : m_rows(std::move(rows))
+    , m_contributors(std::move(contributors))
     , m_renderer(printDate)
 {}
 
@@ -269,14 +280,15 @@ QString Document::kind() const
 
 bool Document::render(QPagedPaintDevice& device) const
 {
-    return m_renderer.render(device, m_rows);
+    return m_renderer.render(device, m_rows, m_contributors);
 }
 
-bool writePdf(const QString& fileName, std::span<const paddock::Record> rows, QDate printDate)
+bool writePdf(const QString& fileName, std::span<const paddock::Record> rows, QDate printDate,
+              std::span<const ContributorLines> contributors)
 {
     QPdfWriter writer(fileName);
     setUpPdfWriter(writer, reportTitle, QPageLayout::Portrait);
-    return Renderer(printDate).render(writer, rows);
+    return Renderer(printDate).render(writer, rows, contributors);
 }
 
 } // namespace report

@@ -27,18 +27,28 @@ public:
     QDate printDate() const { return m_date; }
 
     // Paints one page with `painter` active on any device whose origin is the paper's top-left
-    // corner. Sets the painter to twips for the page and restores it afterwards.
-    void paintPage(QPainter& painter, const paddock::Record& row, int pageNumber, int pageCount) const;
+    // corner. Sets the painter to twips for the page and restores it afterwards. The page's lines of
+    // largest contributors, when given, print below the detail band if the paper has room for them.
+    void paintPage(QPainter& painter, const paddock::Record& row, int pageNumber, int pageCount,
+                   const ContributorLines* contributors = nullptr) const;
 
     // Paints every row, one page each, on a paged device (printer, PDF writer) whose origin is the
-    // paper's corner (printers: full-page mode). Returns false when painting could not begin.
-    bool render(QPagedPaintDevice& device, std::span<const paddock::Record> rows) const;
+    // paper's corner (printers: full-page mode), with each row's lines of largest contributors when
+    // `contributors` has as many entries as `rows`. Returns false when painting could not begin.
+    bool render(QPagedPaintDevice& device, std::span<const paddock::Record> rows,
+                std::span<const ContributorLines> contributors = {}) const;
 
 private:
     struct Cached;
-    void paintBand(QPainter& painter, const Band& band, QPointF origin, const paddock::Record* row, int pageNumber,
-                   int pageCount) const;
-    QString controlText(const Control& control, const paddock::Record* row, int pageNumber, int pageCount) const;
+    struct Page
+    {
+        const paddock::Record* row;
+        const ContributorLines* contributors;
+        int number;
+        int count;
+    };
+    void paintBand(QPainter& painter, const Band& band, QPointF origin, const Page& page) const;
+    QString controlText(const Control& control, const Page& page) const;
 
     QDate m_date;
     std::unique_ptr<Cached> m_cache;
@@ -48,7 +58,10 @@ private:
 class Document : public PagedDocument
 {
 public:
-    explicit Document(std::vector<paddock::Record> rows, QDate printDate = QDate::currentDate());
+    // `contributors` holds, page by page, the lines naming the largest contributors of each high
+    // ranking (empty: none printed).
+    explicit Document(std::vector<paddock::Record> rows, QDate printDate = QDate::currentDate(),
+                      std::vector<ContributorLines> contributors = {});
 
     QString title() const override;
     QString kind() const override;
@@ -57,11 +70,12 @@ public:
 
 private:
     std::vector<paddock::Record> m_rows;
+    std::vector<ContributorLines> m_contributors;
     Renderer m_renderer;
 };
 
 // Writes the report as a PDF file on A4 paper. Returns false when the file cannot be written.
-bool writePdf(const QString& fileName, std::span<const paddock::Record> rows,
-              QDate printDate = QDate::currentDate());
+bool writePdf(const QString& fileName, std::span<const paddock::Record> rows, QDate printDate = QDate::currentDate(),
+              std::span<const ContributorLines> contributors = {});
 
 } // namespace report

@@ -10,11 +10,18 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace {
 
 const QString frameTitle = QStringLiteral("Nutrient loss pathway");
 const QString moreCaption = QStringLiteral("More");
+const QString whyCaption = QStringLiteral("Why");
+
+// The "Why" buttons stand in the gap between the score boxes (which end at 4275 twips) and the reason
+// boxes (which start at 4800), clear of both.
+constexpr int whyX = 4290;
+constexpr int whyWidth = 495;
 
 // One row of the frame per pathway, top to bottom, with the objectNames of its controls. Twips,
 // inside the frame.
@@ -35,14 +42,14 @@ constexpr RowDesign rowDesigns[] = {
      840, 720},
     {Pathway::psubsurface, "Label15", "Subsurface Lateral Flow ", "lblsubsurfaceP", "lblsubsurfacePscore",
      "lblwhypsubsurface", "lblpsubsurfaceMore", 9000, 1440, 1320},
-    {Pathway::pdrainage, "Label19", "Deep Drainage", "lbldeepP", "lbldeepPscore", "lblwhypdrainage",
-     "lblpdrainageMore", 9000, 2040, 1920},
+    {Pathway::pdrainage, "Label19", "Deep Drainage", "lbldeepP", "lbldeepPscore", "lblwhypdrainage", "lblpdrainageMore",
+     9000, 2040, 1920},
     {Pathway::nrunoff, "Label13", "Runoff", "lblrunoffN", "lblrunoffNscore", "lblwhynrunoff", "lblnrunoffMore", 8880,
      3120, 3120},
     {Pathway::nsubsurface, "Label17", "Subsurface Lateral Flow", "lblsubsurfaceN", "lblsubsurfaceNscore",
      "lblwhynsubsurface", "lblnsubsurfaceMore", 8880, 3840, 3720},
-    {Pathway::ndrainage, "Label21", "Deep Drainage", "lbldeepN", "lbldeepNscore", "lblwhyndrainage",
-     "lblndrainageMore", 8880, 4440, 4320},
+    {Pathway::ndrainage, "Label21", "Deep Drainage", "lbldeepN", "lbldeepNscore", "lblwhyndrainage", "lblndrainageMore",
+     8880, 4440, 4320},
     {Pathway::nemission, "Label23", "Gaseous Emission", "lblNemission", "lblNemissionscore", "lblwhynemission",
      "lblnemissionMore", 8880, 5040, 4920},
 };
@@ -234,8 +241,7 @@ void ReasonBox::paintEvent(QPaintEvent*)
 
 PathwayFrame::PathwayFrame(const QString& title, QWidget* parent)
     : QGroupBox(title, parent)
-{
-}
+{}
 
 void PathwayFrame::paintEvent(QPaintEvent*)
 {
@@ -267,9 +273,9 @@ ResultsView::ResultsView(QWidget* parent)
     imgScore->setAccessibleName(QStringLiteral("Score Help"));
     connect(imgScore, &Picture::clicked, this, &ResultsView::scoreHelpRequested);
     placeScoreHeadings();
-    Label9 = newLabel(this, "Label9",
-                      QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
-                      twipsRect(4800, 120, 4095, 375));
+    Label9 =
+        newLabel(this, "Label9", QStringLiteral("The factors that contribute to a High or Very High risk of loss are:"),
+                 twipsRect(4800, 120, 4095, 375));
     Label9->setWordWrap(true);
     Label2 = boldLabel(this, "Label2", QStringLiteral("Phosphorus"), twipsRect(120, 360, 2400, 255));
     Label4 = boldLabel(this, "Label4", QStringLiteral("Nitrogen"), twipsRect(120, 2760, 2400, 255));
@@ -280,7 +286,8 @@ ResultsView::ResultsView(QWidget* parent)
 
     for (const RowDesign& design : rowDesigns) {
         Row& r = m_rows[std::size_t(design.pathway)];
-        r.name = newLabel(this, design.nameLabel, QLatin1String(design.caption), twipsRect(120, design.rowY, 2400, 375));
+        r.name =
+            newLabel(this, design.nameLabel, QLatin1String(design.caption), twipsRect(120, design.rowY, 2400, 375));
         r.name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
         r.ranking = new ColourBox(this);
@@ -307,6 +314,16 @@ ResultsView::ResultsView(QWidget* parent)
         r.words = pathwayWords(design);
         r.more->setAccessibleName(moreCaption + QStringLiteral(": ") + r.words);
         nameBoxes(r);
+
+        r.why = new QToolButton(this);
+        r.why->setObjectName(QStringLiteral("cmdWhy") + pathwayKey(pathway));
+        r.why->setText(whyCaption);
+        r.why->setFont(uiFont(8.25));
+        r.why->setGeometry(QRect(px(whyX) + 2, px(design.rowY), px(whyWidth) - 4, px(375)));
+        r.why->setFocusPolicy(Qt::StrongFocus);
+        r.why->setToolTip(QStringLiteral("Why this ranking, and what would lower it"));
+        r.why->setAccessibleName(QStringLiteral("Why: ") + pathwayName(pathway));
+        connect(r.why, &QToolButton::clicked, this, [this, pathway] { Q_EMIT whyRequested(pathway); });
     }
 }
 
@@ -380,4 +397,30 @@ MoreLink* ResultsView::moreLink(Pathway pathway) const
 QLabel* ResultsView::nameLabel(Pathway pathway) const
 {
     return row(pathway).name;
+}
+
+QToolButton* ResultsView::whyButton(Pathway pathway) const
+{
+    return row(pathway).why;
+}
+
+QString pathwayShortName(Pathway pathway)
+{
+    switch (pathway) {
+    case Pathway::prunoff:
+        return QStringLiteral("P runoff");
+    case Pathway::psubsurface:
+        return QStringLiteral("P lateral flow");
+    case Pathway::pdrainage:
+        return QStringLiteral("P drainage");
+    case Pathway::nrunoff:
+        return QStringLiteral("N runoff");
+    case Pathway::nsubsurface:
+        return QStringLiteral("N lateral flow");
+    case Pathway::ndrainage:
+        return QStringLiteral("N drainage");
+    case Pathway::nemission:
+        break;
+    }
+    return QStringLiteral("N emission");
 }

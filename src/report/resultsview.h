@@ -5,8 +5,12 @@
 #include <QGroupBox>
 #include <QLabel>
 
+// For a compact line: "P runoff", "P lateral flow", "P drainage", "N emission".
+QString pathwayShortName(Pathway pathway);
+
 class ClickHandler;
 class QFrame;
+class QToolButton;
 class Picture;
 
 // The red, underlined "More" link beside a reason box.
@@ -93,6 +97,8 @@ public:
     ReasonBox* reasonBox(Pathway pathway) const;
     MoreLink* moreLink(Pathway pathway) const;
     QLabel* nameLabel(Pathway pathway) const;
+    // The "Why" button between the row's score box and its reason box.
+    QToolButton* whyButton(Pathway pathway) const;
 
     QLabel* Label10;
     QLabel* Label8;
@@ -108,6 +114,8 @@ Q_SIGNALS:
     void scoreHelpRequested();
     // A "More" link was clicked.
     void reasonsRequested(Pathway pathway);
+    // A "Why" button was pressed.
+    void whyRequested(Pathway pathway);
 
 private:
     void placeScoreHeadings();
@@ -120,6 +128,7 @@ private:
         ReasonBox* reason;
         MoreLink* more;
         QString words; // the pathway in words
+        QToolButton* why;
     };
     static void nameBoxes(const Row& r);
     const Row& row(Pathway pathway) const { return m_rows[std::size_t(pathway)]; }

@@ -36,6 +36,8 @@ enum class ScreenId {
     frmScoreHelp,
     frmEffluentApply,
     frmFarmOverview,
+    frmWhy,
+    frmWhatIf,
 };
 Q_ENUM_NS(ScreenId)
 

@@ -26,6 +26,16 @@ struct WizardState
     // its version, so that saving over it notices a change made meanwhile by another copy.
     std::optional<SavedPair> loaded;
 
+    // How many times the assessment in progress was replaced from outside the wizard's screens (the
+    // What if window's "Use these answers"). A loaded question screen that last showed an earlier
+    // count shows the assessment in progress when it is next shown.
+    int assessmentReplacements = 0;
+    void replaceAssessment(const Assessment& answers)
+    {
+        assessment = answers;
+        ++assessmentReplacements;
+    }
+
     bool landNextform = false;       // frmlandchar
     NutrientScreenState dairy;       // frmdairyfactor
     NutrientScreenState beefSheep;   // frmbeefsheep

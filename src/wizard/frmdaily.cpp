@@ -147,6 +147,16 @@ void frmdaily::showSaved(const Assessment& saved)
         chooseIrrigation(true);
 }
 
+// Unlike a saved paddock, the assessment in progress may say No where the screen shows YES, and may be
+// untouched: the option and the hidden label follow it either way.
+void frmdaily::showAnswers(const Assessment& answers)
+{
+    chooseIrrigation(answers.irrigation == Irrigation::Yes);
+    if (answers.irrigation == Irrigation::Untouched)
+        lblirrigation->setText(untouchedWord);
+    showSaved(answers);
+}
+
 void frmdaily::chooseIrrigation(bool yes)
 {
     QRadioButton* option = yes ? optyes : optno;

@@ -41,6 +41,7 @@ private:
     void chooseIrrigation(bool yes);
     void emptyAnswers();
     void showSaved(const Assessment& saved);
+    void showAnswers(const Assessment& answers) override;
     void goToReport();
     void back();
 };

@@ -46,6 +46,7 @@ private:
     void emptyAnswers();
     // Shows the answers of the saved paddock chosen on the Load Paddock window.
     void showSaved(const Assessment& saved);
+    void showAnswers(const Assessment& answers) override { showSaved(answers); }
     void next();
     void back();
 };

@@ -233,6 +233,14 @@ void NutrientScreen::showSaved(const Assessment& saved)
     showAnswer(cbotiming, Question::Timing, saved);
 }
 
+// Without effluent the effluent boxes keep the entries the assessment holds for them, as "Next" left them.
+void NutrientScreen::showAnswers(const Assessment& answers)
+{
+    showSaved(answers);
+    showAnswer(cboeffluentA, Question::EffluentRate, answers);
+    showAnswer(cboeffluentB, Question::EffluentTiming, answers);
+}
+
 void NutrientScreen::chooseTest(bool olsen)
 {
     QRadioButton* option = olsen ? optOlsen : optColwell;

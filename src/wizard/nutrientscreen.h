@@ -73,6 +73,7 @@ private:
     void noTestChosen();
     void emptyAnswers();
     void showSaved(const Assessment& saved);
+    void showAnswers(const Assessment& answers) override;
     void next();
     void back();
     void openEffluentHelp();

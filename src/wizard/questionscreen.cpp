@@ -22,9 +22,19 @@ constexpr int buttonGap = 40;
 
 QuestionScreen::QuestionScreen(ScreenId id)
     : Screen(id, windowSize)
+    , m_replacementsShown(state().assessmentReplacements)
 {
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &QuestionScreen::openFocusedHelp);
+}
+
+void QuestionScreen::showEvent(QShowEvent* event)
+{
+    if (m_replacementsShown != state().assessmentReplacements) {
+        m_replacementsShown = state().assessmentReplacements;
+        showAnswers(state().assessment);
+    }
+    Screen::showEvent(event);
 }
 
 bool QuestionScreen::answerQuestions(const std::vector<Asked>& asked, bool& nextform)

@@ -88,9 +88,16 @@ protected:
     // opens the help as the icon does. A question without help has no icon (null).
     void tieRow(QLabel* question, std::initializer_list<QWidget*> answers, Picture* icon);
 
+    // Shows the screen's answers of the assessment in progress. A screen shows it when it is shown
+    // after the assessment in progress was replaced (WizardState::replaceAssessment), as it shows the
+    // saved paddock when it loads with its reload flag set.
+    virtual void showAnswers(const Assessment& answers) = 0;
+    void showEvent(QShowEvent* event) override;
+
 private:
     // F1: the help of the question whose control has the focus, where it has one.
     void openFocusedHelp();
 
     QHash<QWidget*, Picture*> m_helpOf;
+    int m_replacementsShown = 0;
 };

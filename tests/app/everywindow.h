@@ -13,6 +13,7 @@
 #include "ui/messagebox.h"
 #include "ui/screens.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -84,6 +85,23 @@ inline QWidget* farmOverview()
                                                                    : nullptr;
 }
 
+// The Why window of the report's first pathway, and the What if window, as the report opens them.
+inline QWidget* why()
+{
+    report();
+    Screens::instance().get(ScreenId::frmReport)->findChild<QAbstractButton*>(QStringLiteral("cmdWhyprunoff"))->click();
+    settle();
+    return Screens::instance().isLoaded(ScreenId::frmWhy) ? Screens::instance().get(ScreenId::frmWhy) : nullptr;
+}
+
+inline QWidget* whatIf()
+{
+    report();
+    Screens::instance().get(ScreenId::frmReport)->findChild<QAction*>(QStringLiteral("menuWhatIf"))->trigger();
+    settle();
+    return Screens::instance().isLoaded(ScreenId::frmWhatIf) ? Screens::instance().get(ScreenId::frmWhatIf) : nullptr;
+}
+
 // A nutrient screen with effluent applied, so that its effluent rows are on show.
 inline QWidget* nutrient(ScreenId id)
 {
@@ -115,6 +133,8 @@ inline std::vector<Case> cases()
         {QStringLiteral("frmShowInstruction"), screen(S::frmShowInstruction)},
         {QStringLiteral("frmLoadPaddock"), loadPaddock},
         {QStringLiteral("frmFarmOverview"), farmOverview},
+        {QStringLiteral("frmWhy"), why},
+        {QStringLiteral("frmWhatIf"), whatIf},
         {QStringLiteral("frmTip"),
          [] {
              openHelpPage(QStringLiteral("picSoiltype"));

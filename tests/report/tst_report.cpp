@@ -3,10 +3,10 @@
 #include "engine/answers.h"
 #include "engine/calculation.h"
 #include "report/resultsview.h"
-#include "wizard/frmsummary.h"
 #include "ui/messagebox.h"
 #include "ui/picture.h"
 #include "ui/program.h"
+#include "wizard/frmsummary.h"
 
 #include <QAction>
 #include <QFile>
@@ -208,9 +208,11 @@ void TestReport::captionsAndMenus()
         QCOMPARE(paintedColour(reportLabel(row.score)), QColor(Qt::white));
     }
 
-    // The report's own menu and command first; the farm overview's menu comes after them.
+    // The report's own menu and command first; the program's own menus (Farm, Explain) after them.
     const QList<QAction*> barItems = r->menuBar()->actions();
-    QCOMPARE(barItems.size(), 3);
+    QCOMPARE(barItems.size(), 4);
+    QCOMPARE(barItems[2]->menu(), r->menuFarm);
+    QCOMPARE(barItems[3]->menu(), r->menuExplain);
     QCOMPARE(barItems[0]->menu(), r->btnfunc);
     QCOMPARE(r->btnfunc->title(), QStringLiteral("Functions"));
     QCOMPARE(barItems[1]->objectName(), QStringLiteral("btnexit"));
