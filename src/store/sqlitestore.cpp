@@ -1,5 +1,6 @@
 #include "sqlitestore.h"
 
+#include "postgresstore.h"
 #include "storefile.h"
 #include "storerepair.h"
 
@@ -381,7 +382,10 @@ QString location()
 
 std::unique_ptr<PaddockStore> open()
 {
-    return std::make_unique<SqliteStore>(location());
+    const QString where = location();
+    if (pg::isServerLocation(where))
+        return std::make_unique<PostgresStore>(where);
+    return std::make_unique<SqliteStore>(where);
 }
 
 std::optional<RepairReport> checkAndRepair(PaddockStore& store)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "paddockstore.h"
+#include "pg.h"
+
+#include <memory>
+
+// The store on a PostgreSQL server, shared by the advisers of an office: the same tables and columns
+// as the file, made by data/schema-postgresql.sql. The connection is made on first use and kept until
+// the store is destroyed; a connection that was lost is made afresh by the next operation.
+//
+// Writes run in READ COMMITTED transactions. Every write to a paddock first takes a transaction-long
+// advisory lock on its farm and paddock names, so that the writes to one paddock follow one another
+// and each finds the rows the one before it committed: two advisers saving, overwriting and deleting
+// the same paddock at once end with one pair per save, never half a pair. addAll locks both paddock
+// tables against other writers instead (an import touches too many names for one lock each).
+class PostgresStore : public PaddockStore
+{
+public:
+    // `uri`: a libpq connection URI, postgresql://[user@][host][:port]/database[?...]. A password, if
+    // the URI holds one, is never shown: location() and every message leave it out.
+    explicit PostgresStore(QString uri);
+    ~PostgresStore() override;
+
+    QString location() const override;
+
+    std::optional<paddock::Record> findFarmCode(const QString& farm, const QString& paddock) override;
+    bool farmInfoExists(const QString& farm, const QString& paddock) override;
+    void add(const paddock::Rows& rows) override;
+    AddAllCounts addAll(const std::vector<paddock::Rows>& paddocks, DuplicatePolicy policy) override;
+    bool overwrite(const QString& farm, const QString& paddock, const paddock::Rows& rows) override;
+    QStringList listFarms() override;
+    QStringList listPaddocks(const QString& farm) override;
+    bool remove(const QString& farm, const QString& paddock) override;
+    void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) override;
+    std::vector<paddock::Record> reportRows() override;
+    std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override;
+    // The server-side check: the schema version, every table with its columns, and the farm list read
+    // as the Load Paddock window reads it. A store that lacks a table or a column throws (NotAStore):
+    // a server store is never repaired by the program, so check() never answers false.
+    bool check() override;
+    // Throws: the server looks after its own files; there is nothing for the program to rebuild.
+    RepairReport repair() override;
+
+    // The open connection, made now (and its schema version checked) if need be.
+    pg::Connection& connection();
+
+    // What the check found, for the command line's report.
+    struct Summary
+    {
+        int schemaVersion = 0;
+        qint64 farmInfoRows = 0;
+        qint64 farmCodeRows = 0;
+        qint64 coefficientRows = 0;
+    };
+    Summary summary();
+
+private:
+    // Runs `work` in one transaction on the connection, run again after a deadlock or serialization failure.
+    void write(const std::function<void(pg::Connection&)>& work);
+
+    QString m_uri;
+    std::unique_ptr<pg::Connection> m_connection;
+};
+
+namespace store {
+
+// The schema version of a store on a server that this program reads and writes.
+inline constexpr int serverSchemaVersion = 1;
+
+// Throws NotAStore unless the database holds a paddock store of serverSchemaVersion.
+void checkServerSchema(pg::Connection& connection);
+// Whether the database holds any table of a paddock store (the schema version table included).
+bool serverHasStoreTables(pg::Connection& connection);
+// Creates the store's tables in the connection's current transaction (data/schema-postgresql.sql).
+void createServerTables(pg::Connection& connection);
+
+// What init-store made.
+struct ServerInit
+{
+    QString location;
+    qint64 coefficientRows = 0;
+};
+
+// Makes a paddock store in the database at `uri`: the tables, the schema version and the shipped
+// coefficients, in one transaction. The database must exist, use UTF-8 and hold no store yet.
+ServerInit initServerStore(const QString& uri);
+
+} // namespace store
