@@ -580,11 +580,9 @@ int Command::check()
         printLine(out(), QStringLiteral("The paddock store %1 is sound, as checked on its server: schema version %2, "
                                         "every table with its columns; %3 farmInfo and %4 farmCode rows, %5 "
                                         "coefficient rows. A store on a server is never repaired from here.")
-                             .arg(store->location())
-                             .arg(found.schemaVersion)
-                             .arg(found.farmInfoRows)
-                             .arg(found.farmCodeRows)
-                             .arg(found.coefficientRows));
+                             .arg(store->location(), QString::number(found.schemaVersion),
+                                  QString::number(found.farmInfoRows), QString::number(found.farmCodeRows),
+                                  QString::number(found.coefficientRows)));
         return Success;
     }
     if (store->check()) {
@@ -623,15 +621,13 @@ int Command::initStore()
     if (pg::isServerLocation(location)) {
         const store::ServerInit made = store::initServerStore(location);
         printLine(out(), QStringLiteral("A paddock store (schema version %1) was made in %2, with %3 coefficient rows.")
-                             .arg(store::serverSchemaVersion)
-                             .arg(made.location)
-                             .arg(made.coefficientRows));
+                             .arg(QString::number(store::serverSchemaVersion), made.location,
+                                  QString::number(made.coefficientRows)));
         return Success;
     }
     const qint64 rows = store::initStoreFile(location);
     printLine(out(), QStringLiteral("A paddock store was made at %1, with %2 coefficient rows.")
-                         .arg(QDir::toNativeSeparators(location))
-                         .arg(rows));
+                         .arg(QDir::toNativeSeparators(location), QString::number(rows)));
     return Success;
 }
 
@@ -646,10 +642,9 @@ int Command::copyStore()
                                                       m_parser.isSet(QStringLiteral("replace")));
     printLine(out(), QStringLiteral("Copied %1 and %2 farmCode rows, and %3 coefficient rows, from %4 to %5 in one "
                                     "transaction%6.")
-                         .arg(plural(copied.farmInfoRows, "farmInfo row", "farmInfo rows"))
-                         .arg(copied.farmCodeRows)
-                         .arg(copied.coefficientRows)
-                         .arg(copied.from, copied.to,
+                         .arg(plural(copied.farmInfoRows, "farmInfo row", "farmInfo rows"),
+                              QString::number(copied.farmCodeRows), QString::number(copied.coefficientRows),
+                              copied.from, copied.to,
                               copied.replaced ? QStringLiteral("; everything the target held before was replaced")
                               : copied.created ? QStringLiteral("; the target store was made new")
                                                : QString()));

@@ -356,8 +356,12 @@ Error Connection::failure(PGresult* result) const
 {
     const QByteArray sqlState = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     QString reason = trimmedMessage(result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
-    if (reason.isEmpty())
-        reason = trimmedMessage(PQerrorMessage(m_conn));
+    if (reason.isEmpty()) {
+        // libpq's own account, when the server's fields were lost with the connection: its first line,
+        // without the severity in front ("FATAL:  terminating connection ...").
+        static const QRegularExpression severity(QStringLiteral("^[A-Z]+:\\s+"));
+        reason = trimmedMessage(PQerrorMessage(m_conn)).section(QLatin1Char('\n'), 0, 0).remove(severity);
+    }
     if (result) {
         const QString detail = trimmedMessage(PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL));
         if (!detail.isEmpty())

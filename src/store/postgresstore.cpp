@@ -175,19 +175,15 @@ QStringList missingParts(pg::Connection& connection)
             problems << QStringLiteral("the table %1 is missing").arg(table);
             continue;
         }
-        if (present.size() < needed) {
+        bool misplaced = false;
+        for (int i = 0; needed == columnCount && i < std::min(int(present.size()), columnCount) && !misplaced; ++i) {
+            misplaced = present[i].compare(QLatin1String(columnNames[std::size_t(i)]), Qt::CaseInsensitive) != 0;
+            if (misplaced)
+                problems << QStringLiteral("the table %1 holds %2 where its column %3 belongs")
+                                .arg(table, present[i], QLatin1String(columnNames[std::size_t(i)]));
+        }
+        if (!misplaced && present.size() < needed)
             problems << QStringLiteral("the table %1 has %2 columns; it needs %3").arg(table).arg(present.size()).arg(needed);
-            continue;
-        }
-        if (needed == columnCount) {
-            for (int i = 0; i < columnCount; ++i) {
-                if (present[i].compare(QLatin1String(columnNames[std::size_t(i)]), Qt::CaseInsensitive) != 0) {
-                    problems << QStringLiteral("the table %1 holds %2 where its column %3 belongs")
-                                    .arg(table, present[i], QLatin1String(columnNames[std::size_t(i)]));
-                    break;
-                }
-            }
-        }
     }
     return problems;
 }
@@ -464,10 +460,8 @@ void checkServerSchema(pg::Connection& connection)
     throw pg::Error(StoreErrorKind::NotAStore,
                     QStringLiteral("The paddock store %1 has schema version %2, and this Quorlan works with schema "
                                    "version %3 only. %4")
-                        .arg(connection.location())
-                        .arg(found)
-                        .arg(serverSchemaVersion)
-                        .arg(found > serverSchemaVersion
+                        .arg(connection.location(), QString::number(found), QString::number(serverSchemaVersion),
+                             found > serverSchemaVersion
                                  ? QStringLiteral("It was made by a newer Quorlan: use that one.")
                                  : QStringLiteral("It was made by an older Quorlan and has not been upgraded.")));
 }
@@ -513,8 +507,8 @@ ServerInit initServerStore(const QString& uri)
             }
             throw StoreError(StoreErrorKind::Other, QStringLiteral("The database %1 already holds a paddock store "
                                                                    "(schema version %2); nothing was changed.")
-                                                        .arg(connection.location())
-                                                        .arg(serverSchemaVersion));
+                                                        .arg(connection.location(),
+                                                             QString::number(serverSchemaVersion)));
         }
         createServerTables(connection);
         connection.execute(resourceText(QStringLiteral("coefficients.sql")));

@@ -436,8 +436,7 @@ CopyReport copyStore(const QString& from, const QString& to, bool replace)
                          QStringLiteral("The store %1 already holds paddocks (%2 rows); nothing was copied. A copy "
                                         "fills only a store without paddocks, unless --replace is given: then "
                                         "everything in it is replaced.")
-                             .arg(target->location())
-                             .arg(held));
+                             .arg(target->location(), QString::number(held)));
     report.replaced = held > 0;
     source->beginReading();
     for (const Table& table : tablesOf(*source, *target)) {

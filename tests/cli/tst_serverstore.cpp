@@ -19,22 +19,17 @@ QList<std::pair<QString, QString>> hostileNames()
     };
 }
 
-Result cli(const QStringList& arguments)
-{
-    return runCli(arguments);
-}
-
 QByteArray exported(const QString& store)
 {
-    const Result result = cli({QStringLiteral("--store"), store, QStringLiteral("export")});
+    const Result result = runCli({QStringLiteral("--store"), store, QStringLiteral("export")});
     if (result.code != 0)
         qFatal("export failed: %s", result.err.constData());
     return result.out;
 }
 
-QByteArray coefficientsOf(const QString& store)
+QByteArray coefficientText(const QString& store)
 {
-    return cli({QStringLiteral("--store"), store, QStringLiteral("coefficients"), QStringLiteral("--format"),
+    return runCli({QStringLiteral("--store"), store, QStringLiteral("coefficients"), QStringLiteral("--format"),
                 QStringLiteral("csv")})
         .out;
 }
@@ -88,7 +83,7 @@ void TestServerStore::cleanup()
 
 void TestServerStore::initStoreMakesTheTables()
 {
-    const Result made = cli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("init-store")});
+    const Result made = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("init-store")});
     QCOMPARE(made.err, QByteArray());
     QCOMPARE(made.code, 0);
     QCOMPARE(made.out, QStringLiteral("A paddock store (schema version 1) was made in %1, with 203 coefficient rows.\n")
@@ -105,8 +100,8 @@ void TestServerStore::initStoreMakesTheTables()
     }
     QCOMPARE(m_database->query(QStringLiteral("SELECT version FROM quorlan_schema")), QStringList{"1"});
     // The same coefficient rows as the shipped store file, value for value.
-    QCOMPARE(coefficientsOf(m_database->uri()), coefficientsOf(m_file));
-    QCOMPARE(cli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("list")}).out, QByteArray());
+    QCOMPARE(coefficientText(m_database->uri()), coefficientText(m_file));
+    QCOMPARE(runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("list")}).out, QByteArray());
 }
 
 void TestServerStore::initStoreRefuses_data()
@@ -129,7 +124,7 @@ void TestServerStore::initStoreRefuses()
     if (!setup.isEmpty())
         m_database->exec(setup);
     const QStringList before = m_database->query(QStringLiteral("SELECT count(*) FROM n_runoff"));
-    const Result again = cli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("init-store")});
+    const Result again = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("init-store")});
     QCOMPARE(again.code, int(cli::StoreProblem));
     QVERIFY2(again.err.contains(expected.toUtf8()), again.err.constData());
     QCOMPARE(m_database->query(QStringLiteral("SELECT count(*) FROM n_runoff")), before);
@@ -138,7 +133,7 @@ void TestServerStore::initStoreRefuses()
 void TestServerStore::copyThereAndBack()
 {
     // To a database without a store: its tables are made by the copy.
-    const Result there = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
+    const Result there = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
                               m_database->uri()});
     QCOMPARE(there.err, QByteArray());
     QCOMPARE(there.code, 0);
@@ -147,16 +142,16 @@ void TestServerStore::copyThereAndBack()
                             .arg(m_file, m_database->uri())
                             .toUtf8());
     QCOMPARE(exported(m_database->uri()), exported(m_file));
-    QCOMPARE(coefficientsOf(m_database->uri()), coefficientsOf(m_file));
+    QCOMPARE(coefficientText(m_database->uri()), coefficientText(m_file));
 
     // And back to a new file: every row, every column, with its kind of value.
     const QString back = m_dir->filePath(QStringLiteral("back.mdb"));
-    const Result home = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
+    const Result home = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
                              QStringLiteral("--to"), back});
     QCOMPARE(home.err, QByteArray());
     QCOMPARE(home.code, 0);
     QCOMPARE(paddockRows(back), m_fileRows);
-    QCOMPARE(coefficientsOf(back), coefficientsOf(m_file));
+    QCOMPARE(coefficientText(back), coefficientText(m_file));
     QVERIFY(!QFile::exists(back + QStringLiteral(".part")));
 
     // New IDs go on after every ID the first store handed out, in both copies.
@@ -173,7 +168,7 @@ void TestServerStore::copyThereAndBack()
 void TestServerStore::copyRefusesAStoreWithPaddocks()
 {
     m_database->resetStore();
-    const Result imported = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
+    const Result imported = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
                                  m_database->uri()});
     QCOMPARE(imported.code, 0);
     store::setLocation(m_database->uri());
@@ -181,7 +176,7 @@ void TestServerStore::copyRefusesAStoreWithPaddocks()
     store::setLocation(QString());
     const QByteArray before = exported(m_database->uri());
 
-    const Result refused = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
+    const Result refused = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
                                 m_database->uri()});
     QCOMPARE(refused.code, int(cli::StoreProblem));
     QCOMPARE(refused.err, QStringLiteral("The store %1 already holds paddocks (12 rows); nothing was copied. A copy "
@@ -191,14 +186,14 @@ void TestServerStore::copyRefusesAStoreWithPaddocks()
                               .toUtf8());
     QCOMPARE(exported(m_database->uri()), before);
 
-    const Result replaced = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
+    const Result replaced = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
                                  m_database->uri(), QStringLiteral("--replace")});
     QCOMPARE(replaced.code, 0);
     QVERIFY(replaced.out.contains("everything the target held before was replaced"));
     QCOMPARE(exported(m_database->uri()), exported(m_file));
 
     // The other way, onto a store file that holds paddocks.
-    const Result toFile = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
+    const Result toFile = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
                                QStringLiteral("--to"), m_file});
     QCOMPARE(toFile.code, int(cli::StoreProblem));
     QCOMPARE(paddockRows(m_file), m_fileRows);
@@ -209,7 +204,7 @@ void TestServerStore::copyIsAllOrNothing()
     // A whole number column of the file holding a word: the server takes no such value, and nothing of the
     // copy may stay behind, not even the tables it made.
     execSql(m_file, QStringLiteral("UPDATE farmCode SET slope = 'steep' WHERE ID = 5"));
-    const Result failed = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
+    const Result failed = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
                                m_database->uri()});
     QCOMPARE(failed.code, int(cli::StoreProblem));
     for (const char* words : {"Copying the table farmCode to", "failed; nothing was copied",
@@ -223,7 +218,7 @@ void TestServerStore::copyIsAllOrNothing()
     m_database->resetStore();
     m_database->exec(QStringLiteral("DROP TABLE n_gaseous"));
     const QString target = m_dir->filePath(QStringLiteral("new.mdb"));
-    const Result none = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
+    const Result none = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
                              QStringLiteral("--to"), target});
     QCOMPARE(none.code, int(cli::StoreProblem));
     QVERIFY2(none.err.contains("lacks its coefficient table n_gaseous; nothing was copied"), none.err.constData());
@@ -235,11 +230,11 @@ void TestServerStore::copyOntoItselfRefused()
 {
     for (const QString& store : {m_file, m_database->uri()}) {
         const Result refused =
-            cli({QStringLiteral("copy-store"), QStringLiteral("--from"), store, QStringLiteral("--to"), store});
+            runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), store, QStringLiteral("--to"), store});
         QCOMPARE(refused.code, int(cli::StoreProblem));
         QVERIFY2(refused.err.contains("cannot be copied onto itself"), refused.err.constData());
     }
-    const Result missing = cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file});
+    const Result missing = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file});
     QCOMPARE(missing.code, int(cli::UsageError));
     QVERIFY2(missing.err.contains("--to STORE is needed"), missing.err.constData());
 }
@@ -247,23 +242,23 @@ void TestServerStore::copyOntoItselfRefused()
 void TestServerStore::checkAndRepairOnTheServer()
 {
     m_database->resetStore();
-    cli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri(),
+    runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri(),
          QStringLiteral("--replace")});
-    const Result checked = cli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("check")});
+    const Result checked = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("check")});
     QCOMPARE(checked.code, 0);
     QCOMPARE(checked.out, QStringLiteral("The paddock store %1 is sound, as checked on its server: schema version 1, "
                                          "every table with its columns; 7 farmInfo and 7 farmCode rows, 203 "
                                          "coefficient rows. A store on a server is never repaired from here.\n")
                               .arg(m_database->uri())
                               .toUtf8());
-    const Result repaired = cli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("repair")});
+    const Result repaired = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("repair")});
     QCOMPARE(repaired.code, 0);
     QVERIFY2(repaired.out.contains("is on a server and sound, as checked there; nothing was repaired."),
              repaired.out.constData());
 
     m_database->exec(QStringLiteral("ALTER TABLE farmInfo DROP COLUMN whynemission"));
     for (const char* command : {"check", "repair", "list"}) {
-        const Result damaged = cli({QStringLiteral("--store"), m_database->uri(), QLatin1String(command)});
+        const Result damaged = runCli({QStringLiteral("--store"), m_database->uri(), QLatin1String(command)});
         QCOMPARE(damaged.code, int(cli::StoreProblem));
         QVERIFY2(damaged.err.contains("the table farminfo has 42 columns; it needs 43"), damaged.err.constData());
         QVERIFY2(damaged.err.contains("not repaired by Quorlan"), damaged.err.constData());
@@ -278,11 +273,11 @@ void TestServerStore::noPasswordIsShown()
     const QString wrong = QStringLiteral("postgresql://quorlan:Typed-Secret@%1/%2")
                               .arg(QString::fromLatin1(QUrl::toPercentEncoding(pgtest::socketFolder())), m_database->name());
     for (const QStringList& arguments :
-         {QStringList{"--store", typed, "check"}, QStringList{"--store", typed, "list"},
+         {QStringList{"--store", typed, "check"}, QStringList{"--store", typed, "coefficients", "16"},
           QStringList{"--store", typed, "init-store"}, QStringList{"--store", wrong, "list"},
           QStringList{"copy-store", "--from", m_file, "--to", typed, "--replace"},
           QStringList{"copy-store", "--from", wrong, "--to", m_dir->filePath(QStringLiteral("x.mdb"))}}) {
-        const Result result = cli(arguments);
+        const Result result = runCli(arguments);
         for (const QByteArray& output : {result.out, result.err}) {
             QVERIFY2(!output.contains(password.toUtf8()) && !output.contains("Typed-Secret"), output.constData());
         }

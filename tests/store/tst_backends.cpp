@@ -166,7 +166,7 @@ void TestBackends::everyColumnByPosition()
     fresh();
     const paddock::Rows rows = pair(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
     store::open()->add(rows);
-    const std::vector<paddock::Record> infos = store::open()->reportRows();
+    std::vector<paddock::Record> infos = store::open()->reportRows();
     std::vector<paddock::Record> codes;
     store::open()->forEachSaved(QString(), [&](const paddock::Record& row) { codes.push_back(row); });
     QCOMPARE(infos.size(), std::size_t(1));

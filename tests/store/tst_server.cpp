@@ -203,7 +203,9 @@ void TestServer::failures_data()
         << true << int(StoreErrorKind::NoPermission) << QStringList{"permission denied for table farminfo"};
     QTest::newRow("older schema version")
         << address(database, "quorlan") << "UPDATE quorlan_schema SET version = 0" << false
-        << int(StoreErrorKind::NotAStore) << QStringList{"has schema version 0", "schema version 1 only", "older"};
+        << int(StoreErrorKind::NotAStore)
+        << QStringList{"The paddock store " + address(database, "quorlan") + " has schema version 0",
+                       "schema version 1 only", "older"};
     QTest::newRow("newer schema version")
         << address(database, "quorlan") << "UPDATE quorlan_schema SET version = 2" << false
         << int(StoreErrorKind::NotAStore) << QStringList{"has schema version 2", "schema version 1 only", "newer"};
@@ -366,7 +368,7 @@ void TestServer::checkOnTheServer()
         QFAIL("an incomplete store passed the check");
     } catch (const StoreError& error) {
         QCOMPARE(error.kind(), StoreErrorKind::NotAStore);
-        for (const char* word : {"is not complete on its server", "farmcode holds irrigation where its column pasture",
+        for (const char* word : {"is not complete on its server", "farmcode holds groundcover where its column pasture belongs",
                                  "the table n_gaseous is missing", "not repaired by Quorlan"})
             QVERIFY2(error.message().contains(QLatin1String(word)), qPrintable(error.message()));
     }

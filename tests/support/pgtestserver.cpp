@@ -48,6 +48,9 @@ struct Admin
     {
         if (PQstatus(conn) != CONNECTION_OK)
             qFatal("cannot reach the test server: %s", PQerrorMessage(conn));
+        // "drop cascades to ..." and the like are for a person at a console.
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
     }
     ~Admin() { PQfinish(conn); }
 };
@@ -121,9 +124,20 @@ Database::~Database()
     adminExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
 }
 
+void Database::exec(const QString& sqlText) const
+{
+    adminExec(m_name, QStringLiteral("SET ROLE quorlan; ") + sqlText);
+}
+
+QStringList Database::query(const QString& sqlText) const
+{
+    return adminQuery(m_name, QStringLiteral("SET ROLE quorlan; ") + sqlText);
+}
+
 void Database::resetStore(bool withCoefficients) const
 {
-    exec(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public AUTHORIZATION quorlan;"));
+    exec(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public AUTHORIZATION quorlan; "
+                        "GRANT USAGE ON SCHEMA public TO PUBLIC;"));
     store::initServerStore(uri());
     if (!withCoefficients) {
         QStringList tables;

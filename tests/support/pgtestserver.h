@@ -34,8 +34,9 @@ public:
 
     const QString& name() const { return m_name; }
     QString uri(const QString& role = QStringLiteral("quorlan")) const { return pgtest::uri(m_name, role); }
-    void exec(const QString& sqlText) const { adminExec(m_name, sqlText); }
-    QStringList query(const QString& sqlText) const { return adminQuery(m_name, sqlText); }
+    // SQL as the store's owner would run it, so that what it makes belongs to the advisers' role too.
+    void exec(const QString& sqlText) const;
+    QStringList query(const QString& sqlText) const;
 
     // Empties the database and makes a fresh store in it, as init-store does; without coefficient rows
     // when asked.
