@@ -43,8 +43,8 @@ bool runScript(const char* action)
 {
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedChannels);
-    script.start(QStringLiteral("bash"), {QStringLiteral(QUORLAN_SOURCE_DIR "/scripts/test-postgres.sh"),
-                                          QLatin1String(action), serverFolder});
+    script.start(QStringLiteral("bash"),
+                 {QStringLiteral(QUORLAN_SOURCE_DIR "/scripts/test-postgres.sh"), QLatin1String(action), serverFolder});
     return script.waitForFinished(180000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 
@@ -100,8 +100,8 @@ paddock::Record infoRow(const QString& farm, const QString& paddock, int n)
     for (int i = 0; i < 7; ++i) {
         r[std::size_t(paddock::colPrunoff + i)] = QLatin1String(rankings[i]);
         r[std::size_t(paddock::colWhyPrunoff + i)] = QLatin1String(rankings[i]).contains(QLatin1String("High"))
-                                                       ? QStringLiteral("Slope,Proximity,Soil type,")
-                                                       : QString();
+                                                         ? QStringLiteral("Slope,Proximity,Soil type,")
+                                                         : QString();
     }
     return r;
 }
@@ -109,11 +109,10 @@ paddock::Record infoRow(const QString& farm, const QString& paddock, int n)
 paddock::Record codeRow(const QString& farm, const QString& paddock, int n)
 {
     paddock::Record r = infoRow(farm, paddock, n);
-    for (int i :
-         {paddock::colSlope, paddock::colShape, paddock::colWaterlogged, paddock::colFeature, paddock::colSoil,
-          paddock::colGroundwater, paddock::colPbi, paddock::colSpt, paddock::colPrate, paddock::colNrate,
-          paddock::colHotspot, paddock::colTiming, paddock::colErate, paddock::colEmethod, paddock::colStockrate,
-          paddock::colPasture})
+    for (int i : {paddock::colSlope, paddock::colShape, paddock::colWaterlogged, paddock::colFeature, paddock::colSoil,
+                  paddock::colGroundwater, paddock::colPbi, paddock::colSpt, paddock::colPrate, paddock::colNrate,
+                  paddock::colHotspot, paddock::colTiming, paddock::colErate, paddock::colEmethod,
+                  paddock::colStockrate, paddock::colPasture})
         r[std::size_t(i)] = qint16(i % 4);
     r[paddock::colRainfall] = qint16(4);
     return r;
@@ -172,7 +171,7 @@ void fillBigStore()
             QStringList fields;
             for (int i = 1; i < paddock::columnCount; ++i)
                 fields << (record[std::size_t(i)].toString().isEmpty() ? QStringLiteral("\\N")
-                                                                        : record[std::size_t(i)].toString());
+                                                                       : record[std::size_t(i)].toString());
             const QByteArray line = fields.join(QLatin1Char('\t')).toUtf8() + '\n';
             if (PQputCopyData(conn, line.constData(), int(line.size())) != 1)
                 fail("copy", PQerrorMessage(conn));
@@ -346,9 +345,9 @@ int main(int argc, char** argv)
         const char* floor;
         const char* what;
         double target;
-    } pairs[] = {{"SaveOnServer", "SaveOnServerBareFloor", "server save (both rows)", 1.5},
-                 {"OpenLoadPaddockOnServer", "OpenLoadPaddockBareFloor",
-                  "server Load Paddock opening, 100,000 paddocks", 2.0}};
+    } pairs[] = {
+        {"SaveOnServer", "SaveOnServerBareFloor", "server save (both rows)", 1.5},
+        {"OpenLoadPaddockOnServer", "OpenLoadPaddockBareFloor", "server Load Paddock opening, 100,000 paddocks", 2.0}};
     for (const auto& pair : pairs) {
         const double ours = reporter.perIteration[pair.ours];
         const double floor = reporter.perIteration[pair.floor];

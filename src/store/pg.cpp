@@ -115,7 +115,8 @@ QString statementFailureText(StoreErrorKind kind, const QByteArray& sqlState, co
                               "Nothing of it was kept; try again.")
             .arg(location, reason);
     case StoreErrorKind::Busy:
-        return QStringLiteral("The paddock store %1 is busy on its server: %2\nTry again shortly.").arg(location, reason);
+        return QStringLiteral("The paddock store %1 is busy on its server: %2\nTry again shortly.")
+            .arg(location, reason);
     default:
         if (sqlState == "57014")
             return QStringLiteral("The server of the paddock store %1 cancelled the operation: %2\nNothing of it was "
@@ -145,8 +146,7 @@ QByteArray passwordOf(const QByteArray& uri)
 Error::Error(StoreErrorKind kind, const QString& message, QByteArray sqlState)
     : StoreError(kind, message)
     , m_sqlState(std::move(sqlState))
-{
-}
+{}
 
 bool Error::retryable() const
 {
@@ -244,8 +244,7 @@ const char* const* Params::values() const
 
 Result::Result(PGresult* result)
     : m_result(result)
-{
-}
+{}
 
 Result::~Result()
 {
@@ -321,9 +320,10 @@ Connection::Connection(const QString& uri)
         // libpq's reason may quote a piece of the address, and so of a password typed into it.
         const QString reason = m_location == uri ? trimmedMessage(parseError) : QString();
         PQfreemem(parseError);
-        throw Error(StoreErrorKind::Other, QStringLiteral("The store address %1 is not a PostgreSQL connection address "
-                                                          "(postgresql://[user@][host][:port]/database?...).%2")
-                                               .arg(m_location, reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
+        throw Error(StoreErrorKind::Other,
+                    QStringLiteral("The store address %1 is not a PostgreSQL connection address "
+                                   "(postgresql://[user@][host][:port]/database?...).%2")
+                        .arg(m_location, reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
     }
     PQconninfoFree(parsed);
     m_password = passwordOf(address);

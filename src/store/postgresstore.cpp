@@ -81,10 +81,9 @@ const char* const samePaddock =
 std::optional<qint64> firstId(pg::Connection& connection, const char* table, const QString& farm,
                               const QString& paddockName)
 {
-    const pg::Result result =
-        connection.exec(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1")
-                            .arg(QLatin1String(table), QLatin1String(samePaddock)),
-                        {farm, paddockName});
+    const pg::Result result = connection.exec(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID LIMIT 1")
+                                                  .arg(QLatin1String(table), QLatin1String(samePaddock)),
+                                              {farm, paddockName});
     if (result.rows() == 0)
         return std::nullopt;
     return result.integer(0, 0);
@@ -114,8 +113,9 @@ void insertRow(pg::Connection& connection, const char* table, const Record& reco
 void expectOneRow(const pg::Result& result, const pg::Connection& connection, const QString& what)
 {
     if (result.affected() != 1)
-        throw pg::Error(StoreErrorKind::Conflict, QStringLiteral("%1 did not change exactly one row in the store %2.")
-                                                      .arg(what, connection.location()));
+        throw pg::Error(
+            StoreErrorKind::Conflict,
+            QStringLiteral("%1 did not change exactly one row in the store %2.").arg(what, connection.location()));
 }
 
 void rewriteRow(pg::Connection& connection, const char* table, const Record& record, qint64 id)
@@ -157,11 +157,11 @@ QStringList missingParts(pg::Connection& connection)
     QStringList names;
     for (const auto& table : storeTables())
         names << table.first;
-    const pg::Result columns = connection.exec(
-        QStringLiteral("SELECT t.name, a.attname FROM unnest($1::text[]) WITH ORDINALITY AS t(name, n) "
-                       "LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(t.name) AND a.attnum > 0 "
-                       "AND NOT a.attisdropped ORDER BY t.n, a.attnum"),
-        {QStringLiteral("{%1}").arg(names.join(QLatin1Char(',')))});
+    const pg::Result columns =
+        connection.exec(QStringLiteral("SELECT t.name, a.attname FROM unnest($1::text[]) WITH ORDINALITY AS t(name, n) "
+                                       "LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(t.name) AND a.attnum > 0 "
+                                       "AND NOT a.attisdropped ORDER BY t.n, a.attnum"),
+                        {QStringLiteral("{%1}").arg(names.join(QLatin1Char(',')))});
     QHash<QString, QStringList> found;
     for (int row = 0; row < columns.rows(); ++row) {
         QStringList& list = found[columns.text(row, 0)];
@@ -183,7 +183,10 @@ QStringList missingParts(pg::Connection& connection)
                                 .arg(table, present[i], QLatin1String(columnNames[std::size_t(i)]));
         }
         if (!misplaced && present.size() < needed)
-            problems << QStringLiteral("the table %1 has %2 columns; it needs %3").arg(table).arg(present.size()).arg(needed);
+            problems << QStringLiteral("the table %1 has %2 columns; it needs %3")
+                            .arg(table)
+                            .arg(present.size())
+                            .arg(needed);
     }
     return problems;
 }
@@ -192,8 +195,7 @@ QStringList missingParts(pg::Connection& connection)
 
 PostgresStore::PostgresStore(QString uri)
     : m_uri(std::move(uri))
-{
-}
+{}
 
 PostgresStore::~PostgresStore() = default;
 
@@ -331,10 +333,10 @@ bool PostgresStore::remove(const QString& farm, const QString& paddockName)
 void PostgresStore::forEachSaved(const QString& farm, const std::function<void(const Record& code)>& visit)
 {
     // Page by page after the last ID seen, so that `visit` may use the store between two pages.
-    const QString select = farm.isNull()
-                               ? QStringLiteral("SELECT * FROM farmCode WHERE ID > $1 ORDER BY ID LIMIT %1").arg(pageRows)
-                               : QStringLiteral("SELECT * FROM farmCode WHERE ID > $1 AND name = $2 ORDER BY ID LIMIT %1")
-                                     .arg(pageRows);
+    const QString select =
+        farm.isNull()
+            ? QStringLiteral("SELECT * FROM farmCode WHERE ID > $1 ORDER BY ID LIMIT %1").arg(pageRows)
+            : QStringLiteral("SELECT * FROM farmCode WHERE ID > $1 AND name = $2 ORDER BY ID LIMIT %1").arg(pageRows);
     qint64 last = std::numeric_limits<qint64>::min();
     for (;;) {
         pg::Params params{last};
@@ -369,19 +371,21 @@ std::optional<CoefficientRow> PostgresStore::coefficientRow(Pathway pathway, int
     try {
         result.emplace(db.exec(QStringLiteral("SELECT * FROM %1 WHERE ID = $1 LIMIT 1").arg(table), {regionNo}));
     } catch (const pg::Error& error) {
-        throw pg::Error(error.kind(), QStringLiteral("The coefficient table %1 cannot be read from the store.\n%2")
-                                          .arg(table, error.message()),
-                        error.sqlState());
+        throw pg::Error(
+            error.kind(),
+            QStringLiteral("The coefficient table %1 cannot be read from the store.\n%2").arg(table, error.message()),
+            error.sqlState());
     }
     if (result->rows() == 0)
         return std::nullopt;
 
     const int last = lastCoefficientPosition(pathway);
     if (result->columns() <= last)
-        throw StoreError(StoreErrorKind::NotAStore, QStringLiteral("The coefficient table %1 has %2 columns; it needs at least %3.")
-                                                        .arg(table)
-                                                        .arg(result->columns())
-                                                        .arg(last + 1));
+        throw StoreError(StoreErrorKind::NotAStore,
+                         QStringLiteral("The coefficient table %1 has %2 columns; it needs at least %3.")
+                             .arg(table)
+                             .arg(result->columns())
+                             .arg(last + 1));
     CoefficientRow row;
     row.values.assign(std::size_t(last) + 1, 0.0);
     for (int position = 2; position <= last; ++position) {
@@ -413,17 +417,19 @@ bool PostgresStore::check()
 
 RepairReport PostgresStore::repair()
 {
-    throw StoreError(StoreErrorKind::Other,
-                     QStringLiteral("The paddock store %1 is on a server, which looks after its own files: Quorlan checks "
-                                    "it there but does not repair it. Its database administrator can restore it from "
-                                    "a backup.")
-                         .arg(location()));
+    throw StoreError(
+        StoreErrorKind::Other,
+        QStringLiteral("The paddock store %1 is on a server, which looks after its own files: Quorlan checks "
+                       "it there but does not repair it. Its database administrator can restore it from "
+                       "a backup.")
+            .arg(location()));
 }
 
 PostgresStore::Summary PostgresStore::summary()
 {
     check();
-    QStringList counts{QStringLiteral("(SELECT count(*) FROM farmInfo)"), QStringLiteral("(SELECT count(*) FROM farmCode)")};
+    QStringList counts{QStringLiteral("(SELECT count(*) FROM farmInfo)"),
+                       QStringLiteral("(SELECT count(*) FROM farmCode)")};
     QStringList coefficientCounts;
     for (Pathway pathway : calculationOrder)
         coefficientCounts << QStringLiteral("(SELECT count(*) FROM %1)").arg(coefficientTable(pathway));
@@ -505,17 +511,18 @@ ServerInit initServerStore(const QString& uri)
                                                 "changed.\n%2")
                                      .arg(connection.location(), error.message()));
             }
-            throw StoreError(StoreErrorKind::Other, QStringLiteral("The database %1 already holds a paddock store "
-                                                                   "(schema version %2); nothing was changed.")
-                                                        .arg(connection.location(),
-                                                             QString::number(serverSchemaVersion)));
+            throw StoreError(StoreErrorKind::Other,
+                             QStringLiteral("The database %1 already holds a paddock store "
+                                            "(schema version %2); nothing was changed.")
+                                 .arg(connection.location(), QString::number(serverSchemaVersion)));
         }
         createServerTables(connection);
         connection.execute(resourceText(QStringLiteral("coefficients.sql")));
         QStringList counts;
         for (Pathway pathway : calculationOrder)
             counts << QStringLiteral("(SELECT count(*) FROM %1)").arg(coefficientTable(pathway));
-        made.coefficientRows = connection.exec(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "))).integer(0, 0);
+        made.coefficientRows =
+            connection.exec(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + "))).integer(0, 0);
     });
     return made;
 }

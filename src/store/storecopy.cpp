@@ -123,8 +123,9 @@ public:
         QStringList columns;
         for (const QString& column : table.columns)
             columns << quotedIdentifier(column);
-        sql::Statement select(*m_connection, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                                 .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(table.name)));
+        sql::Statement select(*m_connection,
+                              QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                  .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(table.name)));
         while (select.next()) {
             Row row;
             row.reserve(std::size_t(table.columns.size()));
@@ -177,7 +178,8 @@ public:
         update.bind(1, id).bind(2, table);
         update.next();
         if (m_connection->changes() == 0) {
-            sql::Statement insert(*m_connection, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"));
+            sql::Statement insert(*m_connection,
+                                  QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"));
             insert.bind(1, table).bind(2, id);
             insert.next();
         }
@@ -209,7 +211,8 @@ private:
         sqlite3_close(db);
         if (rc != SQLITE_OK) {
             m_part.clear();
-            throw sql::Error(rc, QStringLiteral("The store file %1 cannot be made: %2").arg(location(), sql::describe(rc)));
+            throw sql::Error(rc,
+                             QStringLiteral("The store file %1 cannot be made: %2").arg(location(), sql::describe(rc)));
         }
         m_connection.emplace(m_part);
     }
@@ -226,8 +229,7 @@ class ServerSide : public Side
 public:
     explicit ServerSide(const QString& uri)
         : m_connection(uri)
-    {
-    }
+    {}
 
     ~ServerSide() override { m_transaction.reset(); }
 
@@ -253,7 +255,8 @@ public:
     qint64 idCounter(const QString& table) override
     {
         return m_connection
-            .exec(QStringLiteral("SELECT coalesce(pg_sequence_last_value(pg_get_serial_sequence($1, 'id')::regclass), 0)"),
+            .exec(QStringLiteral(
+                      "SELECT coalesce(pg_sequence_last_value(pg_get_serial_sequence($1, 'id')::regclass), 0)"),
                   {table.toLower()})
             .integer(0, 0);
     }
@@ -269,7 +272,8 @@ public:
         QStringList columns;
         for (const QString& column : table.columns)
             columns << identifier(column);
-        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), identifier(table.name));
+        const QString select =
+            QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), identifier(table.name));
         if (!table.paddocks) {
             visitRows(m_connection.exec(select + QStringLiteral(" ORDER BY ID")), visit);
             return;
@@ -277,8 +281,8 @@ public:
         // Page by page after the last ID, so that a large store is never held whole.
         qint64 last = std::numeric_limits<qint64>::min();
         for (;;) {
-            const pg::Result page =
-                m_connection.exec(select + QStringLiteral(" WHERE ID > $1 ORDER BY ID LIMIT %1").arg(batchRows), {last});
+            const pg::Result page = m_connection.exec(
+                select + QStringLiteral(" WHERE ID > $1 ORDER BY ID LIMIT %1").arg(batchRows), {last});
             if (page.rows() > 0)
                 last = page.integer(page.rows() - 1, 0);
             visitRows(page, visit);
@@ -302,11 +306,15 @@ public:
         QStringList tables{QStringLiteral("farmInfo"), QStringLiteral("farmCode")};
         for (Pathway pathway : calculationOrder)
             tables << coefficientTable(pathway);
-        m_connection.execute(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
+        m_connection.execute(
+            QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
         return created;
     }
 
-    void clear(const QString& table) override { m_connection.execute(QStringLiteral("DELETE FROM %1").arg(identifier(table))); }
+    void clear(const QString& table) override
+    {
+        m_connection.execute(QStringLiteral("DELETE FROM %1").arg(identifier(table)));
+    }
 
     void write(const Table& table, const std::vector<Row>& rows) override
     {
@@ -327,10 +335,10 @@ public:
                 }
                 tuples << QLatin1Char('(') + placeholders.join(QStringLiteral(", ")) + QLatin1Char(')');
             }
-            m_connection.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                  .arg(identifier(table.name), columns.join(QStringLiteral(", ")),
-                                       tuples.join(QStringLiteral(", "))),
-                              params);
+            m_connection.exec(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                    .arg(identifier(table.name), columns.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", "))),
+                params);
         }
     }
 

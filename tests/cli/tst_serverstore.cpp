@@ -30,7 +30,7 @@ QByteArray exported(const QString& store)
 QByteArray coefficientText(const QString& store)
 {
     return runCli({QStringLiteral("--store"), store, QStringLiteral("coefficients"), QStringLiteral("--format"),
-                QStringLiteral("csv")})
+                   QStringLiteral("csv")})
         .out;
 }
 
@@ -108,7 +108,8 @@ void TestServerStore::initStoreRefuses_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("a store is there") << "" << "already holds a paddock store (schema version 1); nothing was changed";
+    QTest::newRow("a store is there") << ""
+                                      << "already holds a paddock store (schema version 1); nothing was changed";
     QTest::newRow("a store of another version is there")
         << "UPDATE quorlan_schema SET version = 7"
         << "already holds tables of a paddock store; nothing was changed.\nThe paddock store";
@@ -133,8 +134,8 @@ void TestServerStore::initStoreRefuses()
 void TestServerStore::copyThereAndBack()
 {
     // To a database without a store: its tables are made by the copy.
-    const Result there = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
-                              m_database->uri()});
+    const Result there = runCli(
+        {QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri()});
     QCOMPARE(there.err, QByteArray());
     QCOMPARE(there.code, 0);
     QCOMPARE(there.out, QStringLiteral("Copied 7 farmInfo rows and 7 farmCode rows, and 203 coefficient rows, from %1 "
@@ -146,8 +147,8 @@ void TestServerStore::copyThereAndBack()
 
     // And back to a new file: every row, every column, with its kind of value.
     const QString back = m_dir->filePath(QStringLiteral("back.mdb"));
-    const Result home = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
-                             QStringLiteral("--to"), back});
+    const Result home = runCli(
+        {QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(), QStringLiteral("--to"), back});
     QCOMPARE(home.err, QByteArray());
     QCOMPARE(home.code, 0);
     QCOMPARE(paddockRows(back), m_fileRows);
@@ -168,16 +169,16 @@ void TestServerStore::copyThereAndBack()
 void TestServerStore::copyRefusesAStoreWithPaddocks()
 {
     m_database->resetStore();
-    const Result imported = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
-                                 m_database->uri()});
+    const Result imported = runCli(
+        {QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri()});
     QCOMPARE(imported.code, 0);
     store::setLocation(m_database->uri());
     QVERIFY(store::open()->remove(hostileNames().first().first, hostileNames().first().second));
     store::setLocation(QString());
     const QByteArray before = exported(m_database->uri());
 
-    const Result refused = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
-                                m_database->uri()});
+    const Result refused = runCli(
+        {QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri()});
     QCOMPARE(refused.code, int(cli::StoreProblem));
     QCOMPARE(refused.err, QStringLiteral("The store %1 already holds paddocks (12 rows); nothing was copied. A copy "
                                          "fills only a store without paddocks, unless --replace is given: then "
@@ -186,15 +187,15 @@ void TestServerStore::copyRefusesAStoreWithPaddocks()
                               .toUtf8());
     QCOMPARE(exported(m_database->uri()), before);
 
-    const Result replaced = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
-                                 m_database->uri(), QStringLiteral("--replace")});
+    const Result replaced = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file,
+                                    QStringLiteral("--to"), m_database->uri(), QStringLiteral("--replace")});
     QCOMPARE(replaced.code, 0);
     QVERIFY(replaced.out.contains("everything the target held before was replaced"));
     QCOMPARE(exported(m_database->uri()), exported(m_file));
 
     // The other way, onto a store file that holds paddocks.
-    const Result toFile = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
-                               QStringLiteral("--to"), m_file});
+    const Result toFile = runCli(
+        {QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(), QStringLiteral("--to"), m_file});
     QCOMPARE(toFile.code, int(cli::StoreProblem));
     QCOMPARE(paddockRows(m_file), m_fileRows);
 }
@@ -204,8 +205,8 @@ void TestServerStore::copyIsAllOrNothing()
     // A whole number column of the file holding a word: the server takes no such value, and nothing of the
     // copy may stay behind, not even the tables it made.
     execSql(m_file, QStringLiteral("UPDATE farmCode SET slope = 'steep' WHERE ID = 5"));
-    const Result failed = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"),
-                               m_database->uri()});
+    const Result failed = runCli(
+        {QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri()});
     QCOMPARE(failed.code, int(cli::StoreProblem));
     for (const char* words : {"Copying the table farmCode to", "failed; nothing was copied",
                               "invalid input syntax for type bigint: \"steep\""})
@@ -218,8 +219,8 @@ void TestServerStore::copyIsAllOrNothing()
     m_database->resetStore();
     m_database->exec(QStringLiteral("DROP TABLE n_gaseous"));
     const QString target = m_dir->filePath(QStringLiteral("new.mdb"));
-    const Result none = runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(),
-                             QStringLiteral("--to"), target});
+    const Result none = runCli(
+        {QStringLiteral("copy-store"), QStringLiteral("--from"), m_database->uri(), QStringLiteral("--to"), target});
     QCOMPARE(none.code, int(cli::StoreProblem));
     QVERIFY2(none.err.contains("lacks its coefficient table n_gaseous; nothing was copied"), none.err.constData());
     QVERIFY(!QFile::exists(target));
@@ -243,7 +244,7 @@ void TestServerStore::checkAndRepairOnTheServer()
 {
     m_database->resetStore();
     runCli({QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri(),
-         QStringLiteral("--replace")});
+            QStringLiteral("--replace")});
     const Result checked = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("check")});
     QCOMPARE(checked.code, 0);
     QCOMPARE(checked.out, QStringLiteral("The paddock store %1 is sound, as checked on its server: schema version 1, "
@@ -270,8 +271,9 @@ void TestServerStore::noPasswordIsShown()
     m_database->resetStore();
     const QString password = pgtest::passwordOf(QStringLiteral("quorlan"));
     const QString typed = m_database->uri() + QStringLiteral("&password=") + password;
-    const QString wrong = QStringLiteral("postgresql://quorlan:Typed-Secret@%1/%2")
-                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(pgtest::socketFolder())), m_database->name());
+    const QString wrong =
+        QStringLiteral("postgresql://quorlan:Typed-Secret@%1/%2")
+            .arg(QString::fromLatin1(QUrl::toPercentEncoding(pgtest::socketFolder())), m_database->name());
     for (const QStringList& arguments :
          {QStringList{"--store", typed, "check"}, QStringList{"--store", typed, "coefficients", "16"},
           QStringList{"--store", typed, "init-store"}, QStringList{"--store", wrong, "list"},

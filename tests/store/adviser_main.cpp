@@ -48,8 +48,7 @@ int main(int argc, char** argv)
                 std::printf("remove %s %s\n", names.constData(), done ? "true" : "false");
             }
         } catch (const StoreError& error) {
-            std::printf("failed %d %s\n", int(error.kind()),
-                        error.message().simplified().toUtf8().constData());
+            std::printf("failed %d %s\n", int(error.kind()), error.message().simplified().toUtf8().constData());
         }
         std::fflush(stdout);
     }

@@ -80,7 +80,8 @@ QStringList contents()
     std::reverse(infos.begin(), infos.end());
     for (const paddock::Record& row : infos)
         rows << QStringLiteral("info ") + describe(row);
-    store->forEachSaved(QString(), [&](const paddock::Record& row) { rows << QStringLiteral("code ") + describe(row); });
+    store->forEachSaved(QString(),
+                        [&](const paddock::Record& row) { rows << QStringLiteral("code ") + describe(row); });
     return rows;
 }
 
@@ -280,7 +281,8 @@ void TestBackends::decisions_data()
          {"add Elsewhere Flats 0", "add Farm Flats 1", "add Farm Flats 3", "overwrite Farm Flats 8 = true"},
          {"info 1 Elsewhere/Flats 0", "info 2 Farm/Flats 8", "info 3 Farm/Flats 3", "code 1 Elsewhere/Flats 0",
           "code 2 Farm/Flats 8", "code 3 Farm/Flats 3"}},
-        {"overwrite of a paddock never saved", {"add Farm A 1", "overwrite Farm B 2 = false"},
+        {"overwrite of a paddock never saved",
+         {"add Farm A 1", "overwrite Farm B 2 = false"},
          {"info 1 Farm/A 1", "code 1 Farm/A 1"}},
         {"overwrite after the paddock was deleted meanwhile",
          {"add Farm A 1", "remove Farm A = true", "overwrite Farm A 2 = false"},
@@ -321,9 +323,11 @@ void TestBackends::decisions()
             const bool done = store::open()->overwrite(words[1], words[2], pair(words[1], words[2], words[3].toInt()));
             QVERIFY2(done == (words[5] == QLatin1String("true")), qPrintable(step));
         } else if (verb == QLatin1String("remove")) {
-            QVERIFY2(store::open()->remove(words[1], words[2]) == (words[4] == QLatin1String("true")), qPrintable(step));
+            QVERIFY2(store::open()->remove(words[1], words[2]) == (words[4] == QLatin1String("true")),
+                     qPrintable(step));
         } else {
-            backend.exec(QStringLiteral("DELETE FROM %1 WHERE name = '%2' AND paddock = '%3'").arg(words[1], words[2], words[3]));
+            backend.exec(QStringLiteral("DELETE FROM %1 WHERE name = '%2' AND paddock = '%3'")
+                             .arg(words[1], words[2], words[3]));
         }
     }
     QCOMPARE(contents(), expected);
@@ -339,12 +343,13 @@ void TestBackends::listOrder_data()
 void TestBackends::listOrder()
 {
     Backend& backend = fresh();
-    const QStringList farms{QStringLiteral("b farm"), QStringLiteral("B farm"), QStringLiteral("Ä farm"),
-                            QStringLiteral("A farm"), QStringLiteral("a farm"), QStringLiteral("_farm"),
-                            QStringLiteral("10 farm"), QStringLiteral("9 farm"), QStringLiteral("Zebra"),
-                            QStringLiteral("Ñandú"), QStringLiteral(" leading blank")};
-    const QStringList paddocks{QStringLiteral("South"), QStringLiteral("north"), QStringLiteral("North"),
-                               QStringLiteral("Ödland"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("North")};
+    const QStringList farms{QStringLiteral("b farm"),  QStringLiteral("B farm"),        QStringLiteral("Ä farm"),
+                            QStringLiteral("A farm"),  QStringLiteral("a farm"),        QStringLiteral("_farm"),
+                            QStringLiteral("10 farm"), QStringLiteral("9 farm"),        QStringLiteral("Zebra"),
+                            QStringLiteral("Ñandú"),   QStringLiteral(" leading blank")};
+    const QStringList paddocks{QStringLiteral("South"),  QStringLiteral("north"), QStringLiteral("North"),
+                               QStringLiteral("Ödland"), QStringLiteral("2"),     QStringLiteral("10"),
+                               QStringLiteral("North")};
     int variant = 0;
     for (const QString& farm : farms)
         store::open()->add(pair(farm, QStringLiteral("Only"), ++variant));
@@ -372,10 +377,9 @@ void TestBackends::addAll_data()
         QTest::addRow("%s: skip", backend)
             << backend << int(DuplicatePolicy::Skip) << AddAllCounts{1, 0, 3}
             << QStringList{"info 1 A/1 1", "info 2 B/1 2", "info 3 C/1 12", "code 1 A/1 1", "code 3 C/1 12"};
-        QTest::addRow("%s: overwrite", backend)
-            << backend << int(DuplicatePolicy::Overwrite) << AddAllCounts{1, 3, 0}
-            << QStringList{"info 1 A/1 10", "info 2 B/1 11", "info 3 C/1 13", "code 1 A/1 10", "code 3 B/1 11",
-                           "code 4 C/1 13"};
+        QTest::addRow("%s: overwrite", backend) << backend << int(DuplicatePolicy::Overwrite) << AddAllCounts{1, 3, 0}
+                                                << QStringList{"info 1 A/1 10", "info 2 B/1 11", "info 3 C/1 13",
+                                                               "code 1 A/1 10", "code 3 B/1 11", "code 4 C/1 13"};
         QTest::addRow("%s: add", backend)
             << backend << int(DuplicatePolicy::Add) << AddAllCounts{4, 0, 0}
             << QStringList{"info 1 A/1 1",  "info 2 B/1 2",  "info 3 A/1 10", "info 4 B/1 11",
@@ -393,10 +397,9 @@ void TestBackends::addAll()
     store::open()->add(pair(QStringLiteral("A"), QStringLiteral("1"), 1));
     store::open()->add(pair(QStringLiteral("B"), QStringLiteral("1"), 2));
     backend.exec(QStringLiteral("DELETE FROM farmCode WHERE name = 'B'"));
-    const std::vector<paddock::Rows> file{pair(QStringLiteral("A"), QStringLiteral("1"), 10),
-                                          pair(QStringLiteral("B"), QStringLiteral("1"), 11),
-                                          pair(QStringLiteral("C"), QStringLiteral("1"), 12),
-                                          pair(QStringLiteral("C"), QStringLiteral("1"), 13)};
+    const std::vector<paddock::Rows> file{
+        pair(QStringLiteral("A"), QStringLiteral("1"), 10), pair(QStringLiteral("B"), QStringLiteral("1"), 11),
+        pair(QStringLiteral("C"), QStringLiteral("1"), 12), pair(QStringLiteral("C"), QStringLiteral("1"), 13)};
     QCOMPARE(store::open()->addAll(file, DuplicatePolicy(policy)), counts);
     QCOMPARE(contents(), expected);
 }
@@ -487,15 +490,18 @@ void TestBackends::brokenCoefficientTables_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("expected");
     for (const char* backend : backends) {
-        QTest::addRow("%s: table missing", backend) << backend << "DROP TABLE p_subsurface" << "p_subsurface";
+        QTest::addRow("%s: table missing", backend) << backend << "DROP TABLE p_subsurface"
+                                                    << "p_subsurface";
         QTest::addRow("%s: too few columns", backend)
-            << backend << "DROP TABLE n_gaseous; CREATE TABLE n_gaseous (ID INTEGER, region TEXT, a REAL); "
-                          "INSERT INTO n_gaseous VALUES (16, 'x', 1)"
+            << backend
+            << "DROP TABLE n_gaseous; CREATE TABLE n_gaseous (ID INTEGER, region TEXT, a REAL); "
+               "INSERT INTO n_gaseous VALUES (16, 'x', 1)"
             << "n_gaseous has 3 columns";
         QTest::addRow("%s: text for a number", backend)
-            << backend << "DROP TABLE n_drainage; CREATE TABLE n_drainage (ID INTEGER, region TEXT, a TEXT, b TEXT, "
-                          "c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i TEXT, j TEXT); INSERT INTO n_drainage "
-                          "VALUES (16,'x','0.5','0.5','0.25','lots','0.25','0.25','0.25','0.25','0.25','0.25')"
+            << backend
+            << "DROP TABLE n_drainage; CREATE TABLE n_drainage (ID INTEGER, region TEXT, a TEXT, b TEXT, "
+               "c TEXT, d TEXT, e TEXT, f TEXT, g TEXT, h TEXT, i TEXT, j TEXT); INSERT INTO n_drainage "
+               "VALUES (16,'x','0.5','0.5','0.25','lots','0.25','0.25','0.25','0.25','0.25','0.25')"
             << "n_drainage holds";
     }
 }
@@ -542,7 +548,8 @@ void TestBackends::failureBetweenTheRowsLeavesNeither()
     const QString paddock = QStringLiteral("Paddock");
     store::open()->add(pair(farm, paddock, 1));
     if (QByteArray(QTest::currentDataTag()).startsWith("file"))
-        backend.exec(QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;").arg(trigger));
+        backend.exec(
+            QStringLiteral("CREATE TRIGGER fail %1 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;").arg(trigger));
     else
         backend.exec(QStringLiteral("CREATE FUNCTION fail() RETURNS trigger LANGUAGE plpgsql AS "
                                     "$$BEGIN RAISE EXCEPTION 'disk trouble'; END$$; "

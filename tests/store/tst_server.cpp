@@ -81,10 +81,10 @@ private:
 QString halfPairs(const pgtest::Database& database)
 {
     return database
-        .query(QStringLiteral(
-            "SELECT count(*) FROM (SELECT name, paddock, count(*) FROM farmInfo GROUP BY 1, 2 EXCEPT ALL "
-            "SELECT name, paddock, count(*) FROM farmCode GROUP BY 1, 2) AS info_only"))
-        .join(QString()) +
+               .query(QStringLiteral(
+                   "SELECT count(*) FROM (SELECT name, paddock, count(*) FROM farmInfo GROUP BY 1, 2 EXCEPT ALL "
+                   "SELECT name, paddock, count(*) FROM farmCode GROUP BY 1, 2) AS info_only"))
+               .join(QString()) +
            QLatin1Char('/') +
            database
                .query(QStringLiteral(
@@ -146,12 +146,14 @@ void TestServer::redactedAddresses_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("user and password") << "postgresql://alice:s3cret@db.office:5433/quorlan"
                                        << "postgresql://alice@db.office:5433/quorlan";
-    QTest::newRow("password only") << "postgres://:s3cret@db.office/quorlan" << "postgres://@db.office/quorlan";
+    QTest::newRow("password only") << "postgres://:s3cret@db.office/quorlan"
+                                   << "postgres://@db.office/quorlan";
     QTest::newRow("password parameter first") << "postgresql:///quorlan?password=s3cret&host=/run/pg"
                                               << "postgresql:///quorlan?host=/run/pg";
     QTest::newRow("password parameter last") << "postgresql://db/quorlan?sslmode=require&password=se%26cret"
                                              << "postgresql://db/quorlan?sslmode=require";
-    QTest::newRow("no password") << "postgresql://alice@db/quorlan?host=/x" << "postgresql://alice@db/quorlan?host=/x";
+    QTest::newRow("no password") << "postgresql://alice@db/quorlan?host=/x"
+                                 << "postgresql://alice@db/quorlan?host=/x";
 }
 
 void TestServer::redactedAddresses()
@@ -198,9 +200,10 @@ void TestServer::failures_data()
     QTest::newRow("no rights on the tables")
         << address(database, "quorlan_reader") << QString() << false << int(StoreErrorKind::NoPermission)
         << QStringList{"refused: permission denied for table quorlan_schema", "rights on the Quorlan tables"};
-    QTest::newRow("may read, not write")
-        << address(database, "quorlan_reader") << "GRANT SELECT ON ALL TABLES IN SCHEMA public TO quorlan_reader"
-        << true << int(StoreErrorKind::NoPermission) << QStringList{"permission denied for table farminfo"};
+    QTest::newRow("may read, not write") << address(database, "quorlan_reader")
+                                         << "GRANT SELECT ON ALL TABLES IN SCHEMA public TO quorlan_reader" << true
+                                         << int(StoreErrorKind::NoPermission)
+                                         << QStringList{"permission denied for table farminfo"};
     QTest::newRow("older schema version")
         << address(database, "quorlan") << "UPDATE quorlan_schema SET version = 0" << false
         << int(StoreErrorKind::NotAStore)
@@ -269,7 +272,8 @@ void TestServer::passwordsFromTheUsualPlaces()
     }
     const Environment variable("PGPASSWORD", pgtest::passwordOf(QStringLiteral("quorlan")).toUtf8());
     QCOMPARE(PostgresStore(m_database->uri()).listFarms(), QStringList{});
-    const QString typed = m_database->uri() + QStringLiteral("&password=") + pgtest::passwordOf(QStringLiteral("quorlan"));
+    const QString typed =
+        m_database->uri() + QStringLiteral("&password=") + pgtest::passwordOf(QStringLiteral("quorlan"));
     const Environment wrongVariable("PGPASSWORD", "wrong");
     QCOMPARE(PostgresStore(typed).listFarms(), QStringList{});
 }
@@ -368,8 +372,9 @@ void TestServer::checkOnTheServer()
         QFAIL("an incomplete store passed the check");
     } catch (const StoreError& error) {
         QCOMPARE(error.kind(), StoreErrorKind::NotAStore);
-        for (const char* word : {"is not complete on its server", "farmcode holds groundcover where its column pasture belongs",
-                                 "the table n_gaseous is missing", "not repaired by Quorlan"})
+        for (const char* word :
+             {"is not complete on its server", "farmcode holds groundcover where its column pasture belongs",
+              "the table n_gaseous is missing", "not repaired by Quorlan"})
             QVERIFY2(error.message().contains(QLatin1String(word)), qPrintable(error.message()));
     }
 }
@@ -398,7 +403,8 @@ void TestServer::concurrentAdvisers()
     for (auto& process : processes) {
         QVERIFY(process->waitForFinished(180000));
         QCOMPARE(process->exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             QVERIFY2(!line.startsWith(QLatin1String("failed")), qPrintable(line));
             const QString verb = line.section(QLatin1Char(' '), 0, 0);
@@ -453,7 +459,8 @@ void TestServer::killedClientsLeaveWholePairs()
                 ++seen;
             }
             if (seen < saves)
-                QVERIFY2(saver.waitForReadyRead(30000), qPrintable(QString::fromLocal8Bit(saver.readAllStandardError())));
+                QVERIFY2(saver.waitForReadyRead(30000),
+                         qPrintable(QString::fromLocal8Bit(saver.readAllStandardError())));
         }
         QThread::usleep(pause);
         saver.kill();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QUrl>
 #include <libpq-fe.h>
 
@@ -97,6 +98,22 @@ void adminExec(const QString& database, const QString& sqlText)
         qFatal("SQL failed on the test server: %s\n%s", error.constData(), qPrintable(sqlText));
 }
 
+void adminExecWhenFree(const QString& database, const QString& sqlText)
+{
+    Admin admin(database);
+    QByteArray error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        PGresult* result = PQexec(admin.conn, sqlText.toUtf8().constData());
+        const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
+        error = PQresultErrorMessage(result);
+        PQclear(result);
+        if (done)
+            return;
+        QThread::msleep(100);
+    }
+    qFatal("SQL failed on the test server: %s\n%s", error.constData(), qPrintable(sqlText));
+}
+
 QStringList adminQuery(const QString& database, const QString& sqlText)
 {
     Admin admin(database);
@@ -105,8 +122,7 @@ QStringList adminQuery(const QString& database, const QString& sqlText)
         qFatal("query failed on the test server: %s\n%s", PQresultErrorMessage(result), qPrintable(sqlText));
     QStringList rows;
     for (int row = 0; row < PQntuples(result); ++row)
-        rows << (PQgetisnull(result, row, 0) ? QStringLiteral("NULL")
-                                             : QString::fromUtf8(PQgetvalue(result, row, 0)));
+        rows << (PQgetisnull(result, row, 0) ? QStringLiteral("NULL") : QString::fromUtf8(PQgetvalue(result, row, 0)));
     PQclear(result);
     return rows;
 }

@@ -19,6 +19,9 @@ QString passwordOf(const QString& role);
 
 // Runs SQL (several statements are fine) as the superuser; stops the test program when it fails.
 void adminExec(const QString& database, const QString& sqlText);
+// Runs SQL as the superuser, again and again for a few seconds while another session is in its way (a
+// connection just closed may still be ending on the server); stops the test program when it never passes.
+void adminExecWhenFree(const QString& database, const QString& sqlText);
 // The first column of every row, as text ("NULL" for null).
 QStringList adminQuery(const QString& database, const QString& sqlText);
 
