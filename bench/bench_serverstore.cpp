@@ -1,8 +1,9 @@
 // The store on a PostgreSQL server beside its floor, the same statements through bare libpq, on a
 // throwaway server of this build tree (scripts/test-postgres.sh, Unix socket, password login):
-// - one save (both rows, one transaction), each opening its own connection as a window does;
-// - the data the Load Paddock window reads when it opens (the server-side check, then the farm list) on
-//   a store of 100,000 saved paddocks;
+// - one save (both rows and the digest of the pair in the side table, one transaction), each opening its
+//   own connection as a window does;
+// - the data the Load Paddock window reads when it opens (the server-side check with the coefficient
+//   tables, then the farm list) on a store of 100,000 saved paddocks;
 // - 20 clients saving 500 paddocks each at once, each client on one connection: saves per second and the
 //   time to the last commit.
 #include "benchsupport.h"
@@ -10,6 +11,7 @@
 #include "store/postgresstore.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -17,6 +19,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <libpq-fe.h>
 #include <string>
 #include <thread>
@@ -126,7 +129,7 @@ std::string insertText(const char* table)
         columns += std::string(i > 1 ? ", " : "") + paddock::columnNames[std::size_t(i)];
         values += std::string(i > 1 ? ", " : "") + "$" + std::to_string(i);
     }
-    return std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + values + ")";
+    return std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (" + values + ") RETURNING *";
 }
 
 // A record's values as libpq takes them, prepared outside the timing.
@@ -144,13 +147,46 @@ struct BareRow
     }
 };
 
-void execInsert(PGconn* conn, const std::string& text, const BareRow& row)
+// Inserts a row and hands back the row as stored.
+PGresult* execInsert(PGconn* conn, const std::string& text, const BareRow& row)
 {
     PGresult* result =
         PQexecParams(conn, text.c_str(), int(row.values.size()), nullptr, row.values.data(), nullptr, nullptr, 0);
-    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
         fail("insert", PQresultErrorMessage(result));
-    PQclear(result);
+    return result;
+}
+
+// A save as bare libpq would send it: the paddock's lock, both rows, and a SHA-256 of the rows as
+// stored kept in the side table, in one transaction.
+void bareSave(PGconn* conn, const std::string& infoInsert, const std::string& codeInsert, const BareRow& info,
+              const BareRow& code, const char* const lock[2])
+{
+    execBare(conn, "BEGIN");
+    PQclear(PQexecParams(conn,
+                         "SELECT pg_advisory_xact_lock(1364347982, hashtext(coalesce($1::text, '') || chr(31) || "
+                         "coalesce($2::text, '')))",
+                         2, nullptr, lock, nullptr, nullptr, 0));
+    PGresult* stored[] = {execInsert(conn, infoInsert, info), execInsert(conn, codeInsert, code)};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (PGresult* row : stored) {
+        for (int i = 1; i < paddock::columnCount; ++i)
+            hash.addData(QByteArrayView(PQgetvalue(row, 0, i), PQgetlength(row, 0, i)));
+    }
+    const QByteArray digest = hash.result().toHex();
+    const char* check[] = {PQgetvalue(stored[1], 0, 0), PQgetvalue(stored[0], 0, 0), digest.constData()};
+    PGresult* kept = PQexecParams(conn,
+                                  "WITH stale AS (DELETE FROM paddockCheck WHERE infoID = $2 AND codeID <> $1) "
+                                  "INSERT INTO paddockCheck (codeID, infoID, digest) VALUES ($1, $2, $3) "
+                                  "ON CONFLICT (codeID) DO UPDATE SET infoID = excluded.infoID, "
+                                  "digest = excluded.digest",
+                                  3, nullptr, check, nullptr, nullptr, 0);
+    if (PQresultStatus(kept) != PGRES_COMMAND_OK)
+        fail("side table", PQresultErrorMessage(kept));
+    PQclear(kept);
+    PQclear(stored[0]);
+    PQclear(stored[1]);
+    execBare(conn, "COMMIT");
 }
 
 // The big store's rows, written with COPY: the farm and paddock names hold nothing COPY must escape.
@@ -199,7 +235,8 @@ void SaveOnServer(benchmark::State& state)
 }
 BENCHMARK(SaveOnServer)->Unit(benchmark::kMillisecond);
 
-// The statements a save sends: the schema version on connecting, then the transaction with its lock.
+// The statements a save sends: the schema version on connecting, then the transaction with its lock and
+// the side table's row.
 void SaveOnServerBareFloor(benchmark::State& state)
 {
     const BareRow info(infoRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1));
@@ -210,14 +247,7 @@ void SaveOnServerBareFloor(benchmark::State& state)
     for (auto _ : state) {
         PGconn* conn = connectBare(saveUri);
         execBare(conn, "SELECT version FROM quorlan_schema");
-        execBare(conn, "BEGIN");
-        PQclear(PQexecParams(conn,
-                             "SELECT pg_advisory_xact_lock(1364347982, hashtext(coalesce($1::text, '') || chr(31) || "
-                             "coalesce($2::text, '')))",
-                             2, nullptr, lock, nullptr, nullptr, 0));
-        execInsert(conn, infoInsert, info);
-        execInsert(conn, codeInsert, code);
-        execBare(conn, "COMMIT");
+        bareSave(conn, infoInsert, codeInsert, info, code, lock);
         PQfinish(conn);
     }
 }
@@ -237,8 +267,8 @@ BENCHMARK(OpenLoadPaddockOnServer)->Unit(benchmark::kMillisecond);
 
 void OpenLoadPaddockBareFloor(benchmark::State& state)
 {
-    const char* tables[] = {"{farminfo,farmcode,n_runoff,n_subsurface,n_drainage,n_gaseous,p_runoff,p_subsurface,"
-                            "p_drainage}"};
+    const char* tables[] = {"{farminfo,farmcode,paddockcheck,n_runoff,n_subsurface,n_drainage,n_gaseous,p_runoff,"
+                            "p_subsurface,p_drainage}"};
     for (auto _ : state) {
         PGconn* conn = connectBare(bigUri);
         execBare(conn, "SELECT version FROM quorlan_schema");
@@ -247,6 +277,15 @@ void OpenLoadPaddockBareFloor(benchmark::State& state)
                              "LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(t.name) AND a.attnum > 0 "
                              "AND NOT a.attisdropped ORDER BY t.n, a.attnum",
                              1, nullptr, tables, nullptr, nullptr, 0));
+        for (const char* table : {"n_runoff", "n_subsurface", "n_drainage", "n_gaseous", "p_runoff", "p_subsurface",
+                                  "p_drainage"}) {
+            PGresult* rows = PQexec(conn, (std::string("SELECT * FROM ") + table + " ORDER BY ID").c_str());
+            for (int row = 0; row < PQntuples(rows); ++row) {
+                for (int column = 0; column < PQnfields(rows); ++column)
+                    benchmark::DoNotOptimize(std::strtod(PQgetvalue(rows, row, column), nullptr));
+            }
+            PQclear(rows);
+        }
         for (int i = 0; i < 2; ++i) {
             PGresult* farms = PQexec(conn, "SELECT DISTINCT name FROM farmCode ORDER BY name NULLS FIRST");
             for (int row = 0; row < PQntuples(farms); ++row)
@@ -291,14 +330,7 @@ double concurrentSaves(bool bare)
                 const QByteArray farmText = farm.toUtf8();
                 const QByteArray paddockText = paddock.toUtf8();
                 const char* lock[] = {farmText.constData(), paddockText.constData()};
-                execBare(conn, "BEGIN");
-                PQclear(PQexecParams(conn,
-                                     "SELECT pg_advisory_xact_lock(1364347982, hashtext(coalesce($1::text, '') || "
-                                     "chr(31) || coalesce($2::text, '')))",
-                                     2, nullptr, lock, nullptr, nullptr, 0));
-                execInsert(conn, infoInsert, info);
-                execInsert(conn, codeInsert, code);
-                execBare(conn, "COMMIT");
+                bareSave(conn, infoInsert, codeInsert, info, code, lock);
             }
             PQfinish(conn);
         });

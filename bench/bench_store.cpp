@@ -181,6 +181,8 @@ void SavePaddock(benchmark::State& state)
 }
 BENCHMARK(SavePaddock)->Unit(benchmark::kMillisecond);
 
+// The same work bare: both rows and the pair's row of the side table (its digest made beforehand), in
+// one transaction committed as durably as a save commits.
 void SavePaddockBareFloor(benchmark::State& state)
 {
     const QString path = QDir(saveFolder).filePath(QStringLiteral("tvok.mdb"));
@@ -188,16 +190,32 @@ void SavePaddockBareFloor(benchmark::State& state)
     const BareRow code(codeRow(QStringLiteral("Hillview"), QStringLiteral("North"), 1));
     const std::string infoInsert = insertText("farmInfo");
     const std::string codeInsert = insertText("farmCode");
+    QFile sideTable(QStringLiteral(QUORLAN_DATA_DIR "/paddockcheck.sql"));
+    sideTable.open(QIODevice::ReadOnly);
+    const std::string createSideTable = sideTable.readAll().toStdString();
+    const std::string digest(64, 'a');
     for (auto _ : state) {
         sqlite3* db = openBare(path);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, createSideTable.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_int64 ids[2] = {0, 0};
+        int i = 0;
         for (const auto& [text, row] : {std::pair{&infoInsert, &info}, std::pair{&codeInsert, &code}}) {
             sqlite3_stmt* insert = nullptr;
             sqlite3_prepare_v2(db, text->c_str(), -1, &insert, nullptr);
             row->bind(insert);
             sqlite3_step(insert);
             sqlite3_finalize(insert);
+            ids[i++] = sqlite3_last_insert_rowid(db);
         }
+        sqlite3_stmt* keep = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO paddockCheck (codeID, infoID, digest) VALUES (?1, ?2, ?3);", -1, &keep,
+                           nullptr);
+        sqlite3_bind_int64(keep, 1, ids[1]);
+        sqlite3_bind_int64(keep, 2, ids[0]);
+        sqlite3_bind_text(keep, 3, digest.data(), int(digest.size()), SQLITE_STATIC);
+        sqlite3_step(keep);
+        sqlite3_finalize(keep);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -222,6 +240,10 @@ void OpenLoadPaddockBareFloor(benchmark::State& state)
         sqlite3* db = openBare(bigStore);
         runBare(db, "SELECT DISTINCT name FROM farmCode;");
         runBare(db, "PRAGMA quick_check;");
+        // The check reads the seven coefficient tables whole.
+        for (const char* table : {"n_runoff", "n_subsurface", "n_drainage", "n_gaseous", "p_runoff", "p_subsurface",
+                                  "p_drainage"})
+            runBare(db, (std::string("SELECT * FROM ") + table + " ORDER BY ID;").c_str());
         benchmark::DoNotOptimize(runBare(db, "SELECT DISTINCT name FROM farmCode;"));
         sqlite3_close(db);
     }

@@ -1,4 +1,4 @@
--- Quorlan paddock store on a PostgreSQL server: schema version 1.
+-- Quorlan paddock store on a PostgreSQL server: schema version 2.
 -- The same tables and columns, in the same order, as the store file's schema.sql: the program reads and
 -- writes them by position. Names are folded to lower case by the server (farmInfo is farminfo there);
 -- the program's statements name them unquoted, so either spelling works. Farm and paddock names compare
@@ -8,11 +8,13 @@
 -- a REAL column a double precision.
 
 -- The schema version of the store. A program reads only the version it was made for and refuses another.
+-- Version 1 lacked the side table paddockCheck; `quorlan-cli init-store` brings such a store up to
+-- version 2 by adding it (its paddocks stay as they are, unchecked until they are next written).
 CREATE TABLE quorlan_schema (
     version integer NOT NULL,
     single boolean PRIMARY KEY DEFAULT true CHECK (single)
 );
-INSERT INTO quorlan_schema (version) VALUES (1);
+INSERT INTO quorlan_schema (version) VALUES (2);
 
 -- Saved paddocks as the user saw them (texts of the chosen entries) and the results.
 
@@ -116,6 +118,16 @@ CREATE TABLE farmCode (
 
 CREATE INDEX farmCode_name_paddock ON farmCode USING hash ((name || chr(31) || paddock));
 CREATE INDEX farmCode_name ON farmCode USING hash (name);
+
+-- The side table of saved pairs, as in the store file (data/paddockcheck.sql): which farmInfo row and
+-- which farmCode row a save wrote together, and the digest of both as stored (data/README.md).
+CREATE TABLE paddockCheck (
+    codeID bigint PRIMARY KEY,
+    infoID bigint NOT NULL,
+    digest text NOT NULL
+);
+
+CREATE INDEX paddockCheck_info ON paddockCheck (infoID);
 
 -- Regional coefficient tables, one row per agricultural region (ID = region number 1 to 29).
 -- Position 0 is ID, position 1 the region name, the coefficients follow from position 2.

@@ -1,10 +1,11 @@
 // Walks the program through a few screens and saves what each window shows, for the README.
 // Run by tools/screenshots.sh under Xvfb.
-#include "store/storefile.h"
+#include "engine/savedpaddock.h"
 #include "store/paddockstore.h"
-#include "wizard/frmInfo.h"
+#include "store/storefile.h"
 #include "ui/messagebox.h"
 #include "ui/screens.h"
+#include "wizard/frmInfo.h"
 #include "wizard/startup.h"
 #include "wizard/statemap.h"
 
@@ -50,6 +51,50 @@ void pick(ScreenId id, const char* name, int index)
         box->setCurrentIndex(index);
 }
 
+// More paddocks of the farm, each answered differently, saved as the report saves them. One was saved
+// when its P runoff ranked lower, so the overview marks the change.
+void addPaddocksOfGlenrock()
+{
+    const struct
+    {
+        const char* name;
+        int land;   // entry of every land features list
+        int manage; // entry of every nutrient and pasture list
+        int distance;
+        int cover;
+    } paddocks[] = {{"Home paddock", 2, 3, 45, 65},  {"Creek paddock", 3, 2, 20, 40}, {"Hill top", 2, 1, 250, 90},
+                    {"Dam paddock", 1, 3, 60, 55},   {"Back block", 0, 0, 301, 95},   {"Calf paddock", 2, 3, 120, 30},
+                    {"North laneway", 1, 2, 15, 70}, {"Old orchard", 0, 1, 200, 85},  {"Swamp flat", 3, 3, 5, 25}};
+    const std::unique_ptr<PaddockStore> store = store::open();
+    const auto coefficients = [&store](Pathway pathway, int regionNo) {
+        return store->coefficientRow(pathway, regionNo);
+    };
+    for (const auto& p : paddocks) {
+        Assessment a;
+        a.farm = QStringLiteral("Glenrock");
+        a.paddock = QLatin1String(p.name);
+        a.enterprise = Enterprise::Dairy;
+        a.state = QStringLiteral("Victoria");
+        a.region = QStringLiteral("West Gippsland");
+        a.regionNo = 16;
+        a.soilTest = SoilTest::Colwell;
+        for (const QuestionInfo& q : listQuestions()) {
+            const int entries = int(entriesOf(q.question, a).size());
+            const int wanted = q.screen == QuestionScreenKind::Land ? p.land : p.manage;
+            a.choice(q.question) = std::min(wanted, entries - 1);
+        }
+        a.distance = p.distance;
+        a.cover = p.cover;
+        a.irrigation = Irrigation::No;
+        PaddockAssessment scored = codesOf(a);
+        const PathwayResults results = calculateReport(scored, coefficients, {});
+        paddock::Rows rows = rowsOf(a, scored, results);
+        if (a.paddock == QLatin1String("Dam paddock"))
+            rows.info[paddock::colPrunoff] = QStringLiteral(" Low ");
+        store->add(rows);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -78,7 +123,8 @@ int main(int argc, char* argv[])
     vic->lblscore->setText(QStringLiteral("16"));
     Screens::instance().hide(ScreenId::frmVIC);
 
-    for (const char* name : {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
+    for (const char* name :
+         {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
         pick(ScreenId::frmlandchar, name, 2);
     if (auto* slider = child<QScrollBar>(ScreenId::frmlandchar, "hsdistance"))
         slider->setValue(45);
@@ -87,7 +133,8 @@ int main(int argc, char* argv[])
 
     if (auto* yes = child<QRadioButton>(ScreenId::frmdairyfactor, "optYes"))
         yes->click();
-    for (const char* name : {"cbosoilP", "cboPrate", "cboNrate", "cbohotspot", "cbotiming", "cboeffluentA", "cboeffluentB"})
+    for (const char* name :
+         {"cbosoilP", "cboPrate", "cboNrate", "cbohotspot", "cbotiming", "cboeffluentA", "cboeffluentB"})
         pick(ScreenId::frmdairyfactor, name, 3);
     shoot(ScreenId::frmdairyfactor, QStringLiteral("nutrient-management.png"));
     if (auto* next = child<QPushButton>(ScreenId::frmdairyfactor, "cmdnext"))
@@ -116,6 +163,24 @@ int main(int argc, char* argv[])
             Q_EMIT farms->activated(0);
         }
         shoot(ScreenId::frmLoadPaddock, QStringLiteral("load-paddock.png"));
+        Screens::instance().unload(ScreenId::frmLoadPaddock);
+        settle();
+    }
+
+    // The farm overview of a farm of nine paddocks, opened from Load Paddock for the farm chosen there.
+    addPaddocksOfGlenrock();
+    if (auto* load = child<QPushButton>(ScreenId::frmInfo, "cmdLoadPaddock")) {
+        load->click();
+        auto* farms = child<QComboBox>(ScreenId::frmLoadPaddock, "cboFarm");
+        const int glenrock = farms ? farms->findText(QStringLiteral("Glenrock")) : -1;
+        if (glenrock >= 0) {
+            farms->setCurrentIndex(glenrock);
+            Q_EMIT farms->activated(glenrock);
+        }
+        if (auto* overview = child<QPushButton>(ScreenId::frmLoadPaddock, "cmdOverview"))
+            overview->click();
+        if (Screens::instance().isLoaded(ScreenId::frmFarmOverview))
+            shoot(ScreenId::frmFarmOverview, QStringLiteral("farm-overview.png"));
     }
     return 0;
 }

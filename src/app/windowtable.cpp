@@ -5,8 +5,10 @@
 #include "help/frmTip.h"
 #include "help/help.h"
 #include "help/helpnote.h"
+#include "overview/frmFarmOverview.h"
 #include "report/frmReport.h"
 #include "ui/helphook.h"
+#include "ui/overviewhook.h"
 #include "ui/screens.h"
 #include "wizard/frmInfo.h"
 #include "wizard/frmLoadPaddock.h"
@@ -56,8 +58,10 @@ void registerScreens(Screens& screens)
         {ScreenId::frmHighNumbers, make<frmHighNumbers>()},
         {ScreenId::frmScoreHelp, make<frmScoreHelp>()},
         {ScreenId::frmEffluentApply, make<frmEffluentApply>()},
+        {ScreenId::frmFarmOverview, make<frmFarmOverview>()},
     };
     for (const auto& [id, factory] : table)
         screens.setFactory(id, factory);
     setHelpPageOpener(showHelpPage);
+    setFarmOverviewOpener(showFarmOverview);
 }

@@ -107,26 +107,10 @@ QString columnWording(Column column)
 }
 
 // Each coefficient row read once from the store, however many paddocks it scores.
-class CoefficientCache
+CoefficientSource storeCoefficients(PaddockStore& store)
 {
-public:
-    explicit CoefficientCache(PaddockStore& store)
-        : m_store(store)
-    {}
-
-    std::optional<CoefficientRow> operator()(Pathway pathway, int regionNo)
-    {
-        const std::pair<int, int> key(int(pathway), regionNo);
-        auto found = m_rows.find(key);
-        if (found == m_rows.end())
-            found = m_rows.emplace(key, m_store.coefficientRow(pathway, regionNo)).first;
-        return found->second;
-    }
-
-private:
-    PaddockStore& m_store;
-    std::map<std::pair<int, int>, std::optional<CoefficientRow>> m_rows;
-};
+    return cachedCoefficients([&store](Pathway pathway, int regionNo) { return store.coefficientRow(pathway, regionNo); });
+}
 
 struct Assessed
 {
@@ -198,7 +182,7 @@ private:
     void tell(const QString& text);
     int usageError(const QString& text);
     void checkLikeTheWindow(PaddockStore& store);
-    Assessed assessOne(const Assessment& assessment, CoefficientCache& coefficients);
+    Assessed assessOne(const Assessment& assessment, const CoefficientSource& coefficients);
     bool openInput(const QString& path, QFile& file, QIODevice*& device);
     QStringList problemsOf(const paddockfile::Reader& reader, const paddockfile::Row& row, const QString& file,
                            Assessment& assessment);
@@ -235,11 +219,11 @@ void Command::checkLikeTheWindow(PaddockStore& store)
         tell(store::repairedText(*repaired));
 }
 
-Assessed Command::assessOne(const Assessment& assessment, CoefficientCache& coefficients)
+Assessed Command::assessOne(const Assessment& assessment, const CoefficientSource& coefficients)
 {
     Assessed assessed;
     assessed.scored = codesOf(assessment);
-    assessed.results = calculateReport(assessed.scored, std::ref(coefficients), [this](const QString& message) {
+    assessed.results = calculateReport(assessed.scored, coefficients, [this](const QString& message) {
         m_rowMissing = true;
         if (!m_missingTold.contains(message)) {
             m_missingTold.insert(message);
@@ -347,7 +331,7 @@ int Command::show()
     }
     const Assessment answers = paddocktext::answersOfSavedRow(*code);
     const QStringList texts = paddocktext::answerTexts(answers);
-    CoefficientCache coefficients(*store);
+    const CoefficientSource coefficients = storeCoefficients(*store);
     const Assessed now = assessOne(answers, coefficients);
     const QList<RowProblem> problems = problemsOfSavedRow(*code);
 
@@ -421,7 +405,7 @@ int Command::exportPaddocks()
     }
     const QString farm = m_parser.isSet(QStringLiteral("farm")) ? m_parser.value(QStringLiteral("farm")) : QString();
     const std::unique_ptr<PaddockStore> store = store::open();
-    CoefficientCache coefficients(*store);
+    const CoefficientSource coefficients = storeCoefficients(*store);
     paddockfile::Writer writer(output.device(),
                                chosen == QLatin1String("json") ? paddockfile::Format::Json : paddockfile::Format::Csv);
     writer.begin();
@@ -501,7 +485,7 @@ int Command::importPaddocks()
         return Success;
     }
     const std::unique_ptr<PaddockStore> store = store::open();
-    CoefficientCache coefficients(*store);
+    const CoefficientSource coefficients = storeCoefficients(*store);
     std::vector<paddock::Rows> rows;
     rows.reserve(assessments.size());
     for (const Assessment& assessment : assessments) {
@@ -538,7 +522,7 @@ int Command::assess()
         return FileProblem;
     }
     const std::unique_ptr<PaddockStore> store = store::open();
-    CoefficientCache coefficients(*store);
+    const CoefficientSource coefficients = storeCoefficients(*store);
     paddockfile::Reader reader(*device);
     paddockfile::Writer writer(output.device(),
                                chosen == QLatin1String("json") ? paddockfile::Format::Json : paddockfile::Format::Csv);
@@ -620,6 +604,13 @@ int Command::initStore()
     const QString location = store::location();
     if (pg::isServerLocation(location)) {
         const store::ServerInit made = store::initServerStore(location);
+        if (made.upgradedFrom != 0) {
+            printLine(out(), QStringLiteral("The paddock store %1 was upgraded from schema version %2 to %3; its "
+                                            "paddocks and coefficients were kept as they were.")
+                                 .arg(made.location, QString::number(made.upgradedFrom),
+                                      QString::number(store::serverSchemaVersion)));
+            return Success;
+        }
         printLine(out(), QStringLiteral("A paddock store (schema version %1) was made in %2, with %3 coefficient rows.")
                              .arg(QString::number(store::serverSchemaVersion), made.location,
                                   QString::number(made.coefficientRows)));

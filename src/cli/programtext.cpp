@@ -207,8 +207,9 @@ ProgramText makeCliProgram()
          QStringLiteral("Makes a paddock store at the --store location with its tables and the shipped coefficients, "
                         "in one transaction. On a PostgreSQL server the database must exist already and hold no "
                         "store; the tables are made from data/schema-postgresql.sql and the store records its schema "
-                        "version, which every copy of the program checks. A store file is made only where there is "
-                        "none."),
+                        "version, which every copy of the program checks. A store of an older schema version is "
+                        "upgraded instead, in one transaction, keeping its paddocks and coefficients. A store file is "
+                        "made only where there is none."),
          {}},
         {QStringLiteral("copy-store"),
          QString(),

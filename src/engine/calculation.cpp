@@ -2,9 +2,24 @@
 
 #include "scores.h"
 
+#include <QHash>
+#include <memory>
+
 QString missingRowMessage(const QString& query)
 {
     return QStringLiteral("No records were returned using the query ") + query;
+}
+
+CoefficientSource cachedCoefficients(CoefficientSource source)
+{
+    using Kept = QHash<int, std::array<std::optional<std::optional<CoefficientRow>>, 7>>;
+    auto kept = std::make_shared<Kept>();
+    return [source = std::move(source), kept](Pathway pathway, int regionNo) {
+        std::optional<std::optional<CoefficientRow>>& row = (*kept)[regionNo][std::size_t(pathway)];
+        if (!row)
+            row = source(pathway, regionNo);
+        return *row;
+    };
 }
 
 PathwayResults calculateReport(PaddockAssessment& assessment, const CoefficientSource& rows,

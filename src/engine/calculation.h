@@ -17,6 +17,10 @@ QString missingRowMessage(const QString& query);
 // region has no row. A source that cannot read its rows throws; the calculation lets that through.
 using CoefficientSource = std::function<std::optional<CoefficientRow>(Pathway pathway, int regionNo)>;
 
+// A source that asks `source` once for each pathway and region and answers from what it kept after
+// that: for scoring many paddocks with a handful of regions' rows.
+CoefficientSource cachedCoefficients(CoefficientSource source);
+
 // The whole calculation of the report: derives the assessment, takes the region's row of each
 // coefficient table in calculation order, scoring each pathway and listing its reasons right after
 // its row, and ranks the pathways in display order. For each missing row, onMissingRow receives the

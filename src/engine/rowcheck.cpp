@@ -4,6 +4,8 @@
 #include "assessment.h"
 #include "savedpaddock.h"
 
+#include <limits>
+
 using namespace paddock;
 
 namespace {
@@ -15,26 +17,26 @@ QString shown(const QVariant& value)
 
 bool isWholeNumber(const QVariant& value, int& number)
 {
-    if (value.isNull())
-        return false;
-    bool ok = false;
-    number = value.toString().trimmed().toInt(&ok);
-    return ok;
+    constexpr int none = std::numeric_limits<int>::min();
+    number = storedWholeNumber(value, none);
+    return number != none;
 }
 
-void checkWord(QList<RowProblem>& problems, const QString& field, const QVariant& value, const QStringList& words,
-               Qt::CaseSensitivity cs)
+void checkWord(QList<RowProblem>& problems, const QString& field, const Record& code, int column,
+               const QStringList& words, Qt::CaseSensitivity cs)
 {
+    const QVariant& value = code[std::size_t(column)];
     for (const QString& word : words) {
         if (value.toString().compare(word, cs) == 0)
             return;
     }
-    problems.append({field, shown(value), QStringLiteral("one of ") + words.join(QStringLiteral(", "))});
+    problems.append({field, shown(value), QStringLiteral("one of ") + words.join(QStringLiteral(", ")), column});
 }
 
-void checkNumber(QList<RowProblem>& problems, const QString& field, const QVariant& value, int lowest, int highest,
-                 const QString& also = QString())
+void checkNumber(QList<RowProblem>& problems, const QString& field, const Record& code, int column, int lowest,
+                 int highest, const QString& also = QString())
 {
+    const QVariant& value = code[std::size_t(column)];
     int number = 0;
     if (!also.isEmpty() && value.toString() == also)
         return;
@@ -43,7 +45,7 @@ void checkNumber(QList<RowProblem>& problems, const QString& field, const QVaria
     QString allowed = QStringLiteral("a whole number from %1 to %2").arg(lowest).arg(highest);
     if (!also.isEmpty())
         allowed += QStringLiteral(", or ") + also;
-    problems.append({field, shown(value), allowed});
+    problems.append({field, shown(value), allowed, column});
 }
 
 } // namespace
@@ -56,18 +58,18 @@ QString RowProblem::describe() const
 QList<RowProblem> problemsOfSavedRow(const Record& code)
 {
     QList<RowProblem> problems;
-    checkWord(problems, QStringLiteral("Enterprise"), code[colEnterprise],
+    checkWord(problems, QStringLiteral("Enterprise"), code, colEnterprise,
               {enterpriseWord(Enterprise::Beef), enterpriseWord(Enterprise::Sheep), enterpriseWord(Enterprise::Dairy)},
               Qt::CaseInsensitive);
-    checkNumber(problems, QStringLiteral("Region number"), code[colRegionNo], 1, 29);
-    checkNumber(problems, QLatin1String(distanceWording), code[colWaterway], 0, codes::distanceMaximum - 1,
+    checkNumber(problems, QStringLiteral("Region number"), code, colRegionNo, 1, 29);
+    checkNumber(problems, QLatin1String(distanceWording), code, colWaterway, 0, codes::distanceMaximum - 1,
                 codes::distanceText(codes::distanceMaximum));
-    checkWord(problems, QStringLiteral("Soil P test kind"), code[colSptType],
+    checkWord(problems, QStringLiteral("Soil P test kind"), code, colSptType,
               {soilTestWord(SoilTest::Colwell), soilTestWord(SoilTest::Olsen)}, Qt::CaseSensitive);
-    checkWord(problems, QStringLiteral("Effluent applied"), code[colEffluent], {QStringLiteral("yes"), QStringLiteral("no")},
-              Qt::CaseInsensitive);
-    checkNumber(problems, QLatin1String(coverWording), code[colGroundcover], 0, codes::coverMaximum);
-    checkWord(problems, QStringLiteral("Irrigation"), code[colIrrigation],
+    checkWord(problems, QStringLiteral("Effluent applied"), code, colEffluent,
+              {QStringLiteral("yes"), QStringLiteral("no")}, Qt::CaseInsensitive);
+    checkNumber(problems, QLatin1String(coverWording), code, colGroundcover, 0, codes::coverMaximum);
+    checkWord(problems, QStringLiteral("Irrigation"), code, colIrrigation,
               {irrigationWord(Irrigation::Yes), irrigationWord(Irrigation::No)}, Qt::CaseInsensitive);
 
     // The lists as the row's own enterprise, test kind and effluent answer offer them.
@@ -77,7 +79,7 @@ QList<RowProblem> problemsOfSavedRow(const Record& code)
         if ((effluentBox && !answers.effluent) || !hasList(q.question, answers))
             continue;
         const int entries = int(entriesOf(q.question, answers).size());
-        checkNumber(problems, QLatin1String(q.wording), code[std::size_t(q.column)], 0, entries - 1);
+        checkNumber(problems, QLatin1String(q.wording), code, q.column, 0, entries - 1);
     }
     return problems;
 }

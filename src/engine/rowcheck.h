@@ -13,6 +13,7 @@ struct RowProblem
     QString field;   // "Enterprise", "Region number", "Slope", ...
     QString value;   // the stored value as text
     QString allowed; // what the field may hold, in words
+    int column = -1; // the saved column that holds it
 
     // "Slope: "7" is not one of its entries (0 to 3)".
     QString describe() const;

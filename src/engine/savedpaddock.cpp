@@ -1,7 +1,10 @@
 #include "savedpaddock.h"
 
+#include "rowcheck.h"
+
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 using namespace paddock;
 
@@ -21,7 +24,8 @@ bool isWord(const QVariant& stored, const char* word)
 
 void restoreChoice(Assessment& a, Question question, const Record& code)
 {
-    a.choice(question) = storedIndex(code[std::size_t(questionInfo(question).column)], int(entriesOf(question, a).size()));
+    a.choice(question) =
+        storedIndex(code[std::size_t(questionInfo(question).column)], int(entriesOf(question, a).size()));
 }
 
 } // namespace
@@ -30,6 +34,12 @@ int storedWholeNumber(const QVariant& stored, int fallback)
 {
     if (stored.isNull())
         return fallback;
+    // Indexes come back from the store as integers; only other values go through their text.
+    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int) {
+        const qlonglong value = stored.toLongLong();
+        return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? int(value)
+                                                                                                       : fallback;
+    }
     bool ok = false;
     const int value = stored.toString().trimmed().toInt(&ok);
     return ok ? value : fallback;
@@ -110,7 +120,56 @@ Assessment assessmentFromRow(const Record& code)
     // A fresh screen's "no" is kept as it was saved; any other word but yes reads as a chosen No.
     const QVariant& irrigation = code[colIrrigation];
     a.irrigation = irrigation.toString() == irrigationWord(Irrigation::Untouched) ? Irrigation::Untouched
-                   : isWord(irrigation, "yes")                                   ? Irrigation::Yes
-                                                                                 : Irrigation::No;
+                   : isWord(irrigation, "yes")                                    ? Irrigation::Yes
+                                                                                  : Irrigation::No;
     return a;
+}
+
+namespace {
+
+// Whether the user changed the answer a saved column holds since the paddock was loaded.
+bool changedSinceLoaded(int column, const Assessment& loaded, const Assessment& current)
+{
+    switch (column) {
+    case colEnterprise:
+        return loaded.enterprise != current.enterprise;
+    case colRegionNo:
+        return loaded.regionNo != current.regionNo || loaded.region != current.region;
+    case colWaterway:
+        return loaded.distance != current.distance;
+    case colSptType:
+        return loaded.soilTest != current.soilTest;
+    case colEffluent:
+        return loaded.effluent != current.effluent;
+    case colGroundcover:
+        return loaded.cover != current.cover;
+    case colIrrigation:
+        return loaded.irrigation != current.irrigation;
+    default:
+        break;
+    }
+    for (const QuestionInfo& q : listQuestions()) {
+        if (q.column == column)
+            return loaded.choice(q.question) != current.choice(q.question);
+    }
+    return true;
+}
+
+} // namespace
+
+void keepUnshownValues(Rows& rows, const Rows& loaded, const Assessment& loadedAnswers, const Assessment& current)
+{
+    const bool infoLoaded = !loaded.info[colName].isNull();
+    for (const RowProblem& problem : problemsOfSavedRow(loaded.code)) {
+        if (problem.column < 0 || changedSinceLoaded(problem.column, loadedAnswers, current))
+            continue;
+        // The surplus water score saved beside the region number comes from the same region.
+        const std::vector<int> columns = problem.column == colRegionNo ? std::vector<int>{colRegionNo, colRainfall}
+                                                                       : std::vector<int>{problem.column};
+        for (int column : columns) {
+            rows.code[std::size_t(column)] = loaded.code[std::size_t(column)];
+            if (infoLoaded)
+                rows.info[std::size_t(column)] = loaded.info[std::size_t(column)];
+        }
+    }
 }

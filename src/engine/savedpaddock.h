@@ -18,12 +18,20 @@ paddock::Rows rowsOf(const Assessment& assessment, const PaddockAssessment& scor
 // and the effluent boxes are read only when effluent was applied.
 Assessment assessmentFromRow(const paddock::Record& code);
 
+// Puts back, into rows about to be saved for a paddock that was loaded from `loaded`, every saved value
+// the wizard could not show (problemsOfSavedRow) that the user left as it was loaded: the answer in
+// `current` is still the one `loadedAnswers` read from the row. So an unknown enterprise is not saved
+// back empty, nor a region number outside the 29 as another number; a changed answer is saved as
+// chosen.
+void keepUnshownValues(paddock::Rows& rows, const paddock::Rows& loaded, const Assessment& loadedAnswers,
+                       const Assessment& current);
+
 // A stored whole number; anything else gives the fallback.
 int storedWholeNumber(const QVariant& stored, int fallback);
 // A region number as text; anything but a whole number from 0 to 32767 is region 0 (no region).
 int regionNumber(const QString& text);
 
 // The saved position of each pathway's ranking (colPrunoff + i) and reasons (colWhyPrunoff + i).
-inline constexpr std::array<Pathway, 7> savedOrder{Pathway::prunoff,     Pathway::psubsurface, Pathway::pdrainage,
-                                                   Pathway::nrunoff,     Pathway::nsubsurface, Pathway::ndrainage,
+inline constexpr std::array<Pathway, 7> savedOrder{Pathway::prunoff,  Pathway::psubsurface, Pathway::pdrainage,
+                                                   Pathway::nrunoff,  Pathway::nsubsurface, Pathway::ndrainage,
                                                    Pathway::nemission};

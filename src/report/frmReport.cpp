@@ -6,6 +6,7 @@
 #include "savepaddock.h"
 #include "store/paddockstore.h"
 #include "ui/messagebox.h"
+#include "ui/overviewhook.h"
 #include "ui/program.h"
 #include "ui/units.h"
 
@@ -76,7 +77,7 @@ void frmReport::buildTop()
     Label7 = label(QStringLiteral("Label7"), QStringLiteral("Save the paddock before printing"),
                    twipsRect(6240, 1440, 2775, 255));
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("Save this paddock"), twipsRect(7440, 1680, 1695, 375),
-                     [this] { saving::saveThisPaddock(this, rowsToSave(), state().chkLoad); });
+                     [this] { saving::saveThisPaddock(this, rowsToSave(), state().chkLoad, state().loaded); });
     cmdPrint = button(QStringLiteral("cmdPrint"), QStringLiteral("Print Report"), twipsRect(9360, 1680, 1095, 375),
                       [this] { printSavedPaddocks(this); });
     cmdPrint->setToolTip(QStringLiteral("Save the paddock before print it."));
@@ -100,12 +101,16 @@ void frmReport::buildMenus()
     menuInstruct = addItem(btnfunc, QStringLiteral("menuInstruct"), QStringLiteral("Instructions"),
                            [this] { screens().show(ScreenId::frminstruction); });
     btnBack = addItem(btnfunc, QStringLiteral("btnBack"), QStringLiteral("Go back "), [this] { back(); });
-    btnsave = addItem(btnfunc, QStringLiteral("btnsave"), QStringLiteral("Save Paddock"), [this] { saving::addPaddock(this, rowsToSave()); });
+    btnsave = addItem(btnfunc, QStringLiteral("btnsave"), QStringLiteral("Save Paddock"),
+                      [this] { saving::addPaddock(this, rowsToSave()); });
     btnrestart =
         addItem(btnfunc, QStringLiteral("btnrestart"), QStringLiteral("Start again "), [this] { startAgainAtTitle(); });
     btnprint = addItem(btnfunc, QStringLiteral("btnprint"), QStringLiteral("Print Report"),
                        [this] { printSavedPaddocks(this); });
     btnexit = addTopLevelItem(QStringLiteral("btnexit"), QStringLiteral("Exit "), [] { program::exit(); });
+    menuFarm = addMenu(QStringLiteral("menuFarm"), QStringLiteral("Farm"));
+    menuFarmOverview = addItem(menuFarm, QStringLiteral("menuFarmOverview"), QStringLiteral("Farm overview"),
+                               [this] { openFarmOverview(this, m_scored.farm); });
 }
 
 void frmReport::setVisible(bool visible)
@@ -149,7 +154,12 @@ void frmReport::clearReport()
 
 paddock::Rows frmReport::rowsToSave() const
 {
-    return rowsOf(Screens::instance().state().assessment, m_scored, m_results);
+    const WizardState& s = Screens::instance().state();
+    paddock::Rows rows = rowsOf(s.assessment, m_scored, m_results);
+    // What the wizard could not show of a loaded paddock is saved back as it was, unless changed.
+    if (s.chkLoad && s.loaded)
+        keepUnshownValues(rows, s.loaded->rows, s.saved, s.assessment);
+    return rows;
 }
 
 void frmReport::abandonOpening(const QString& explanation)

@@ -49,6 +49,9 @@ public:
     QAction* btnrestart;
     QAction* btnprint;
     QAction* btnexit;
+    // Beyond the report's own menus: the farm overview of the farm shown.
+    QMenu* menuFarm;
+    QAction* menuFarmOverview;
 
     void setVisible(bool visible) override;
 

@@ -1,5 +1,6 @@
 #include "printing.h"
 
+#include "reportrenderer.h"
 #include "reportviewer.h"
 #include "store/paddockstore.h"
 #include "ui/messagebox.h"
@@ -25,6 +26,6 @@ void printSavedPaddocks(QWidget* parent)
                                                        "first, then print the report."));
         return;
     }
-    auto* viewer = new ReportViewer(std::move(rows), parent);
+    auto* viewer = new ReportViewer(std::make_unique<report::Document>(std::move(rows)), parent);
     viewer->open();
 }

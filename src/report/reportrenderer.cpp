@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -249,14 +248,34 @@ bool Renderer::render(QPagedPaintDevice& device, std::span<const paddock::Record
     return painter.end();
 }
 
+namespace {
+const QString reportTitle = QStringLiteral("Quorlan Report");
+} // namespace
+
+Document::Document(std::vector<paddock::Record> rows, QDate printDate)
+    : m_rows(std::move(rows))
+    , m_renderer(printDate)
+{}
+
+QString Document::title() const
+{
+    return reportTitle;
+}
+
+QString Document::kind() const
+{
+    return QStringLiteral("Report");
+}
+
+bool Document::render(QPagedPaintDevice& device) const
+{
+    return m_renderer.render(device, m_rows);
+}
+
 bool writePdf(const QString& fileName, std::span<const paddock::Record> rows, QDate printDate)
 {
     QPdfWriter writer(fileName);
-    writer.setTitle(QStringLiteral("Quorlan Report"));
-    writer.setCreator(QStringLiteral("Quorlan"));
-    writer.setResolution(twipsPerInch);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    setUpPdfWriter(writer, reportTitle, QPageLayout::Portrait);
     return Renderer(printDate).render(writer, rows);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "pageddocument.h"
 #include "report.h"
 
 #include <QDate>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -40,6 +42,22 @@ private:
 
     QDate m_date;
     std::unique_ptr<Cached> m_cache;
+};
+
+// The printed report of the given rows, one page each, as the print viewer shows it.
+class Document : public PagedDocument
+{
+public:
+    explicit Document(std::vector<paddock::Record> rows, QDate printDate = QDate::currentDate());
+
+    QString title() const override;
+    QString kind() const override;
+    QDate printDate() const override { return m_renderer.printDate(); }
+    bool render(QPagedPaintDevice& device) const override;
+
+private:
+    std::vector<paddock::Record> m_rows;
+    Renderer m_renderer;
 };
 
 // Writes the report as a PDF file on A4 paper. Returns false when the file cannot be written.

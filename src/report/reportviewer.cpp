@@ -1,37 +1,34 @@
 #include "reportviewer.h"
 
-#include "ui/filedialog.h"
-#include "ui/messagebox.h"
+#include "report.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
-ReportViewer::ReportViewer(std::vector<paddock::Record> rows, QWidget* parent)
+ReportViewer::ReportViewer(std::unique_ptr<PagedDocument> document, QWidget* parent)
     : QPrintPreviewDialog(parent)
-    , m_rows(std::move(rows))
+    , m_document(std::move(document))
 {
     setObjectName(QStringLiteral("reportViewer"));
-    setWindowTitle(QStringLiteral("Quorlan Report"));
+    setWindowTitle(m_document->title());
     setAttribute(Qt::WA_DeleteOnClose);
 
-    // The renderer places every band from the paper's corner itself.
+    // The document places everything from the paper's corner itself.
     QPrinter* paper = printer();
-    paper->setDocName(QStringLiteral("Quorlan Report"));
+    paper->setDocName(m_document->title());
     paper->setPageSize(QPageSize(QPageSize::A4));
+    paper->setPageOrientation(m_document->orientation());
     paper->setFullPage(true);
     const qreal margin = qreal(report::pageMargin) / twipsPerInch;
     paper->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Inch);
 
     m_savePdf = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF"), this);
     m_savePdf->setObjectName(QStringLiteral("actSavePdf"));
-    m_savePdf->setToolTip(QStringLiteral("Save the report as a PDF file"));
+    m_savePdf->setToolTip(QStringLiteral("Save the %1 as a PDF file").arg(m_document->kind().toLower()));
     if (auto* toolbar = findChild<QToolBar*>()) {
         toolbar->addSeparator();
         toolbar->addAction(m_savePdf);
@@ -51,23 +48,10 @@ QPrintPreviewWidget* ReportViewer::previewWidget() const
 
 void ReportViewer::paint(QPrinter* target)
 {
-    m_renderer.render(*target, m_rows);
+    m_document->render(*target);
 }
 
 bool ReportViewer::saveAsPdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString fileName = FileDialog::saveFileName(this, QStringLiteral("Save Report as PDF"),
-                                                QDir(folder).filePath(QStringLiteral("Quorlan Report.pdf")),
-                                                QStringLiteral("PDF files (*.pdf)"));
-    if (fileName.isEmpty())
-        return false;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".pdf");
-    if (report::writePdf(fileName, m_rows, m_renderer.printDate()))
-        return true;
-    MessageBox::warning(this, QStringLiteral("The report could not be saved as %1. Check that the folder exists "
-                                             "and that you may write to it.")
-                                  .arg(QDir::toNativeSeparators(fileName)));
-    return false;
+    return ::saveAsPdf(this, *m_document);
 }

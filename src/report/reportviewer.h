@@ -1,33 +1,33 @@
 #pragma once
 
-#include "reportrenderer.h"
+#include "pageddocument.h"
 
 #include <QPrintPreviewDialog>
-#include <vector>
+#include <memory>
 
 class QAction;
 class QPrintPreviewWidget;
 
-// The viewer of the printed report: Qt's print preview, from which the user prints, plus a
-// "Save as PDF" command. It holds the rows it shows; it holds no store connection.
+// The print viewer: Qt's print preview of a paged document (the printed report, the farm overview),
+// from which the user prints, plus a "Save as PDF" command. It holds the document it shows, which
+// holds its own data; it holds no store connection.
 class ReportViewer : public QPrintPreviewDialog
 {
     Q_OBJECT
 
 public:
-    ReportViewer(std::vector<paddock::Record> rows, QWidget* parent = nullptr);
+    explicit ReportViewer(std::unique_ptr<PagedDocument> document, QWidget* parent = nullptr);
 
     QAction* savePdfAction() const { return m_savePdf; }
     QPrintPreviewWidget* previewWidget() const;
-    const report::Renderer& renderer() const { return m_renderer; }
+    const PagedDocument& document() const { return *m_document; }
 
-    // Asks for a file name and writes the report there as PDF. False when cancelled or failed.
+    // Asks for a file name and writes the document there as PDF. False when cancelled or failed.
     bool saveAsPdf();
 
 private:
     void paint(QPrinter* printer);
 
-    std::vector<paddock::Record> m_rows;
-    report::Renderer m_renderer;
+    std::unique_ptr<PagedDocument> m_document;
     QAction* m_savePdf = nullptr;
 };

@@ -1,7 +1,12 @@
 #include "postgresstore.h"
 
+#include "coefficientcheck.h"
+#include "farmpairs.h"
+#include "pairdigest.h"
+
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <limits>
 
 using namespace paddock;
@@ -55,12 +60,13 @@ pg::Params recordParams(const Record& record)
     return params;
 }
 
-Record readRecord(const pg::Result& result, int row)
+// The record in the columns of a row from `first` on.
+Record readRecord(const pg::Result& result, int row, int first = 0)
 {
     Record record;
-    const int columns = std::min(result.columns(), columnCount);
+    const int columns = std::min(result.columns() - first, columnCount);
     for (int i = 0; i < columns; ++i)
-        record[std::size_t(i)] = result.value(row, i);
+        record[std::size_t(i)] = result.value(row, first + i);
     return record;
 }
 
@@ -95,18 +101,32 @@ void lockPaddock(pg::Connection& connection, const QString& farm, const QString&
     connection.exec(QLatin1String(lockPaddockSql), {farm, paddockName});
 }
 
-void lockPair(pg::Connection& connection, const Rows& rows)
+using Names = std::pair<QString, QString>;
+
+// The locks of several paddocks, always taken in the same order so that two writers never wait for
+// each other's.
+void lockPaddocks(pg::Connection& connection, std::vector<Names> names)
 {
-    const QString farm = rows.info[colName].toString();
-    const QString paddockName = rows.info[colPaddock].toString();
-    lockPaddock(connection, farm, paddockName);
-    if (rows.code[colName].toString() != farm || rows.code[colPaddock].toString() != paddockName)
-        lockPaddock(connection, rows.code[colName].toString(), rows.code[colPaddock].toString());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const auto& [farm, paddockName] : names)
+        lockPaddock(connection, farm, paddockName);
 }
 
-void insertRow(pg::Connection& connection, const char* table, const Record& record)
+Names namesOf(const Record& record)
 {
-    connection.exec(insertSql(table), recordParams(record));
+    return {record[colName].toString(), record[colPaddock].toString()};
+}
+
+void lockPair(pg::Connection& connection, const Rows& rows)
+{
+    lockPaddocks(connection, {namesOf(rows.info), namesOf(rows.code)});
+}
+
+// The row as stored, as the store gives it back.
+Record insertRow(pg::Connection& connection, const char* table, const Record& record)
+{
+    return readRecord(connection.exec(insertSql(table) + QStringLiteral(" RETURNING *"), recordParams(record)), 0);
 }
 
 // A write by ID must touch exactly its row; anything else means the store changed behind the locks.
@@ -118,12 +138,14 @@ void expectOneRow(const pg::Result& result, const pg::Connection& connection, co
             QStringLiteral("%1 did not change exactly one row in the store %2.").arg(what, connection.location()));
 }
 
-void rewriteRow(pg::Connection& connection, const char* table, const Record& record, qint64 id)
+// The row as stored, as the store gives it back.
+Record rewriteRow(pg::Connection& connection, const char* table, const Record& record, qint64 id)
 {
     pg::Params params = recordParams(record);
     params.add(id);
-    expectOneRow(connection.exec(updateSql(table), params), connection,
-                 QStringLiteral("Overwriting the %1 row of the paddock").arg(QLatin1String(table)));
+    const pg::Result result = connection.exec(updateSql(table) + QStringLiteral(" RETURNING *"), params);
+    expectOneRow(result, connection, QStringLiteral("Overwriting the %1 row of the paddock").arg(QLatin1String(table)));
+    return readRecord(result, 0);
 }
 
 void deleteRow(pg::Connection& connection, const char* table, qint64 id)
@@ -131,6 +153,113 @@ void deleteRow(pg::Connection& connection, const char* table, qint64 id)
     expectOneRow(connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = $1").arg(QLatin1String(table)), {id}),
                  connection, QStringLiteral("Deleting the %1 row of the paddock").arg(QLatin1String(table)));
 }
+
+// Keeps the digest of the pair as it now stands, from the rows the server gave back on writing them;
+// a row of the side table that named the same farmInfo row for another farmCode row is stale.
+PairVersion recordPair(pg::Connection& connection, const Record& info, const Record& code)
+{
+    const PairVersion version{info[colID].toLongLong(), code[colID].toLongLong(), store::pairDigest(info, code)};
+    connection.exec(QStringLiteral("WITH stale AS (DELETE FROM paddockCheck WHERE infoID = $2 AND codeID <> $1) "
+                                   "INSERT INTO paddockCheck (codeID, infoID, digest) VALUES ($1, $2, $3) "
+                                   "ON CONFLICT (codeID) DO UPDATE SET infoID = excluded.infoID, "
+                                   "digest = excluded.digest"),
+                    {version.codeId, version.infoId, QString::fromLatin1(version.digest)});
+    return version;
+}
+
+void forgetPair(pg::Connection& connection, qint64 infoId, qint64 codeId)
+{
+    connection.exec(QStringLiteral("DELETE FROM paddockCheck WHERE codeID = $1 OR infoID = $2"), {codeId, infoId});
+}
+
+// Saved pairs with what the side table knows of them, in one statement (so from one state of the
+// store): the farmCode row (columns 0 to 42), the digest kept for it (43) and the farmInfo row (44 on),
+// the one the side table names or else the first with the same names. `where` selects the farmCode rows.
+QString pairsSql(const QString& where)
+{
+    return QStringLiteral(
+               "SELECT c.*, k.digest, i.* FROM farmCode c "
+               "LEFT JOIN paddockCheck k ON k.codeID = c.ID "
+               "LEFT JOIN LATERAL (SELECT f.* FROM farmInfo f WHERE f.ID = k.infoID "
+               "UNION ALL (SELECT f.* FROM farmInfo f WHERE k.codeID IS NULL "
+               "AND (f.name || chr(31) || f.paddock) = (c.name || chr(31) || c.paddock) "
+               "AND f.name = c.name AND f.paddock = c.paddock ORDER BY f.ID LIMIT 1)) i ON true WHERE %1")
+        .arg(where);
+}
+
+constexpr int digestColumn = columnCount;
+constexpr int infoColumn = columnCount + 1;
+
+SavedPair pairAt(const pg::Result& result, int row)
+{
+    SavedPair pair;
+    pair.rows.code = readRecord(result, row);
+    pair.version.codeId = pair.rows.code[colID].toLongLong();
+    if (!result.isNull(row, infoColumn)) {
+        pair.rows.info = readRecord(result, row, infoColumn);
+        pair.version.infoId = pair.rows.info[colID].toLongLong();
+    }
+    pair.version.digest = store::pairDigest(pair.rows.info, pair.rows.code);
+    const QByteArray kept = result.isNull(row, digestColumn) ? QByteArray() : result.text(row, digestColumn).toLatin1();
+    if (pair.version.infoId == 0)
+        pair.check = PairCheck::Incomplete;
+    else if (!kept.isEmpty())
+        pair.check = kept == pair.version.digest ? PairCheck::Intact : PairCheck::Altered;
+    return pair;
+}
+
+std::optional<Record> lockedRow(pg::Connection& connection, const char* table, qint64 id)
+{
+    const pg::Result result =
+        connection.exec(QStringLiteral("SELECT * FROM %1 WHERE ID = $1 FOR UPDATE").arg(QLatin1String(table)), {id});
+    if (result.rows() == 0)
+        return std::nullopt;
+    return readRecord(result, 0);
+}
+
+// Whether the pair is still as it was read, with its rows locked until the transaction ends. The
+// paddock locks of the names the rows have now (and of `also`, the names about to be written) are
+// taken first, in the order every writer takes them; the row locks then make the comparison and the
+// write one step: no other transaction can change or delete the rows in between.
+PairWrite lockAndCompare(pg::Connection& connection, const PairVersion& expected, const std::vector<Names>& also)
+{
+    const pg::Result names =
+        connection.exec(QStringLiteral("SELECT name, paddock FROM farmCode WHERE ID = $1 UNION ALL "
+                                       "SELECT name, paddock FROM farmInfo WHERE ID = $2"),
+                        {expected.codeId, expected.infoId});
+    std::vector<Names> locks = also;
+    for (int row = 0; row < names.rows(); ++row)
+        locks.emplace_back(names.text(row, 0), names.text(row, 1));
+    lockPaddocks(connection, locks);
+    const std::optional<Record> code = lockedRow(connection, tableCode, expected.codeId);
+    const std::optional<Record> info =
+        expected.infoId == 0 ? std::optional<Record>(Record{}) : lockedRow(connection, tableInfo, expected.infoId);
+    if (!info || !code)
+        return PairWrite::Gone;
+    return store::pairDigest(*info, *code) == expected.digest ? PairWrite::Done : PairWrite::Changed;
+}
+
+// The rows of a coefficient table as the check reads them.
+class ServerTableRows : public store::CoefficientTableRows
+{
+public:
+    ServerTableRows(pg::Connection& connection, const QString& table)
+        : m_result(connection.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table)))
+    {}
+    bool next() override { return ++m_row < m_result.rows(); }
+    int columnCount() const override { return m_result.columns(); }
+    qint64 id() const override { return m_result.integer(m_row, 0); }
+    bool isNumber(int position) const override
+    {
+        return m_result.isNumber(position) && !m_result.isNull(m_row, position);
+    }
+    double real(int position) const override { return m_result.real(m_row, position); }
+    QString text(int position) const override { return m_result.text(m_row, position); }
+
+private:
+    pg::Result m_result;
+    int m_row = -1;
+};
 
 QString resourceText(const QString& name)
 {
@@ -145,7 +274,8 @@ QString resourceText(const QString& name)
 std::vector<std::pair<QString, int>> storeTables()
 {
     std::vector<std::pair<QString, int>> tables{{QStringLiteral("farminfo"), columnCount},
-                                                {QStringLiteral("farmcode"), columnCount}};
+                                                {QStringLiteral("farmcode"), columnCount},
+                                                {QStringLiteral("paddockcheck"), 3}};
     for (Pathway pathway : calculationOrder)
         tables.emplace_back(coefficientTable(pathway), lastCoefficientPosition(pathway) + 1);
     return tables;
@@ -241,8 +371,8 @@ void PostgresStore::add(const Rows& rows)
 {
     write([&](pg::Connection& db) {
         lockPair(db, rows);
-        insertRow(db, tableInfo, rows.info);
-        insertRow(db, tableCode, rows.code);
+        const Record info = insertRow(db, tableInfo, rows.info);
+        recordPair(db, info, insertRow(db, tableCode, rows.code));
     });
 }
 
@@ -266,18 +396,17 @@ AddAllCounts PostgresStore::addAll(const std::vector<Rows>& paddocks, DuplicateP
                 continue;
             }
             if (infoId || codeId) {
+                Record stored[2];
+                int i = 0;
                 for (const auto& [table, record, id] :
-                     {std::tuple{tableInfo, &rows.info, infoId}, std::tuple{tableCode, &rows.code, codeId}}) {
-                    if (id)
-                        rewriteRow(db, table, *record, *id);
-                    else
-                        insertRow(db, table, *record);
-                }
+                     {std::tuple{tableInfo, &rows.info, infoId}, std::tuple{tableCode, &rows.code, codeId}})
+                    stored[i++] = id ? rewriteRow(db, table, *record, *id) : insertRow(db, table, *record);
+                recordPair(db, stored[0], stored[1]);
                 ++counts.overwritten;
                 continue;
             }
-            insertRow(db, tableInfo, rows.info);
-            insertRow(db, tableCode, rows.code);
+            const Record info = insertRow(db, tableInfo, rows.info);
+            recordPair(db, info, insertRow(db, tableCode, rows.code));
             ++counts.added;
         }
     });
@@ -294,8 +423,8 @@ bool PostgresStore::overwrite(const QString& farm, const QString& paddockName, c
         const std::optional<qint64> codeId = firstId(db, tableCode, farm, paddockName);
         if (!infoId || !codeId)
             return;
-        rewriteRow(db, tableInfo, rows.info, *infoId);
-        rewriteRow(db, tableCode, rows.code, *codeId);
+        const Record info = rewriteRow(db, tableInfo, rows.info, *infoId);
+        recordPair(db, info, rewriteRow(db, tableCode, rows.code, *codeId));
         done = true;
     });
     return done;
@@ -325,6 +454,7 @@ bool PostgresStore::remove(const QString& farm, const QString& paddockName)
         deleteRow(db, tableCode, *codeId);
         if (infoId)
             deleteRow(db, tableInfo, *infoId);
+        forgetPair(db, infoId.value_or(0), *codeId);
         done = true;
     });
     return done;
@@ -351,6 +481,88 @@ void PostgresStore::forEachSaved(const QString& farm, const std::function<void(c
         if (page.rows() < pageRows)
             return;
     }
+}
+
+std::optional<SavedPair> PostgresStore::loadPair(const QString& farm, const QString& paddockName)
+{
+    const pg::Result result = connection().exec(
+        pairsSql(QStringLiteral("c.ID = (SELECT ID FROM farmCode WHERE %1 ORDER BY ID LIMIT 1)")
+                     .arg(QLatin1String(samePaddock))),
+        {farm, paddockName});
+    if (result.rows() == 0)
+        return std::nullopt;
+    return pairAt(result, 0);
+}
+
+std::vector<SavedPair> PostgresStore::listPairs(const QString& farm)
+{
+    // In the order of listPaddocks.
+    const pg::Result result =
+        connection().exec(pairsSql(QStringLiteral("c.name = $1 ORDER BY c.paddock NULLS FIRST, c.ID")), {farm});
+    std::vector<SavedPair> pairs;
+    pairs.reserve(std::size_t(result.rows()));
+    for (int row = 0; row < result.rows(); ++row)
+        pairs.push_back(pairAt(result, row));
+    return pairs;
+}
+
+PairWrite PostgresStore::overwritePair(const PairVersion& expected, const Rows& rows, PairVersion* written)
+{
+    PairWrite outcome = PairWrite::Gone;
+    PairVersion version;
+    write([&](pg::Connection& db) {
+        // A pair without its farmInfo row is never overwritten, as by overwrite().
+        outcome = expected.infoId == 0 ? PairWrite::Gone
+                                       : lockAndCompare(db, expected, {namesOf(rows.info), namesOf(rows.code)});
+        if (outcome != PairWrite::Done)
+            return;
+        const Record info = rewriteRow(db, tableInfo, rows.info, expected.infoId);
+        version = recordPair(db, info, rewriteRow(db, tableCode, rows.code, expected.codeId));
+    });
+    if (outcome == PairWrite::Done && written)
+        *written = version;
+    return outcome;
+}
+
+PairWrite PostgresStore::removePair(const PairVersion& expected)
+{
+    PairWrite outcome = PairWrite::Gone;
+    write([&](pg::Connection& db) {
+        outcome = lockAndCompare(db, expected, {});
+        if (outcome != PairWrite::Done)
+            return;
+        deleteRow(db, tableCode, expected.codeId);
+        if (expected.infoId != 0)
+            deleteRow(db, tableInfo, expected.infoId);
+        forgetPair(db, expected.infoId, expected.codeId);
+    });
+    return outcome;
+}
+
+std::vector<SavedPaddockRows> PostgresStore::farmRows(const QString& farm)
+{
+    pg::Connection& db = connection();
+    std::vector<SavedPaddockRows> pairs;
+    // Both tables from one snapshot: a save committed between the two reads is seen in neither.
+    pg::inTransaction(
+        db,
+        [&] {
+            const pg::Result codes =
+                db.exec(QStringLiteral("SELECT * FROM farmCode WHERE name = $1 ORDER BY ID"), {farm});
+            const pg::Result infos =
+                db.exec(QStringLiteral("SELECT * FROM farmInfo WHERE name = $1 ORDER BY ID"), {farm});
+            store::FarmPairs paired(codes.rows(), infos.rows());
+            for (int row = 0; row < codes.rows(); ++row) {
+                paired.nextCode() = readRecord(codes, row);
+                paired.codeRead();
+            }
+            for (int row = 0; row < infos.rows(); ++row)
+                paired.nextInfo(infos.isNull(row, colPaddock) ? QString() : infos.text(row, colPaddock)) =
+                    readRecord(infos, row);
+            pairs = paired.take();
+        },
+        "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    return pairs;
 }
 
 std::vector<Record> PostgresStore::reportRows()
@@ -397,6 +609,19 @@ std::optional<CoefficientRow> PostgresStore::coefficientRow(Pathway pathway, int
                                  .arg(position)
                                  .arg(regionNo));
         row.values[std::size_t(position)] = result->real(0, position);
+        // A value no coefficient can hold ranks the paddock wrongly without any sign; refuse instead.
+        const QString problem = coefficientValueProblem(row[position]);
+        if (!problem.isEmpty())
+            throw StoreError(StoreErrorKind::Damaged,
+                             QStringLiteral("The coefficient table %1 holds %2 at position %3 for region %4, which %5: "
+                                            "the store's coefficients are damaged, and Quorlan does not rank with "
+                                            "them.\nThe paddock store %6 is on a server: its database administrator "
+                                            "can restore the coefficient tables there.")
+                                 .arg(table)
+                                 .arg(row[position])
+                                 .arg(position)
+                                 .arg(regionNo)
+                                 .arg(problem, location()));
     }
     return row;
 }
@@ -411,6 +636,16 @@ bool PostgresStore::check()
                                         "is not repaired by Quorlan; its database administrator can restore it from "
                                         "a backup.")
                              .arg(location(), problems.join(QStringLiteral("; "))));
+    const QStringList coefficients = store::coefficientProblems(
+        [&db](const QString& table) -> std::unique_ptr<store::CoefficientTableRows> {
+            return std::make_unique<ServerTableRows>(db, table);
+        });
+    if (!coefficients.isEmpty())
+        throw StoreError(StoreErrorKind::Damaged,
+                         QStringLiteral("The coefficient tables of the paddock store %1 are damaged: %2. Quorlan does "
+                                        "not rank with them, and a store on a server is not repaired by Quorlan; its "
+                                        "database administrator can restore them from a backup.")
+                             .arg(location(), coefficients.join(QStringLiteral("; "))));
     listFarms();
     return true;
 }
@@ -469,6 +704,11 @@ void checkServerSchema(pg::Connection& connection)
                         .arg(connection.location(), QString::number(found), QString::number(serverSchemaVersion),
                              found > serverSchemaVersion
                                  ? QStringLiteral("It was made by a newer Quorlan: use that one.")
+                             : found == 1
+                                 ? QStringLiteral("It was made by an older Quorlan and has not been upgraded: "
+                                                  "\"quorlan-cli init-store --store %1\" upgrades it, keeping "
+                                                  "its paddocks.")
+                                       .arg(connection.location())
                                  : QStringLiteral("It was made by an older Quorlan and has not been upgraded.")));
 }
 
@@ -488,6 +728,34 @@ void createServerTables(pg::Connection& connection)
     connection.execute(resourceText(QStringLiteral("schema-postgresql.sql")));
 }
 
+namespace {
+
+// The version of a store of an older schema that this program can upgrade; 0 for any other.
+int olderSchemaVersion(pg::Connection& connection)
+{
+    const pg::Result found = connection.exec(QStringLiteral("SELECT CASE WHEN to_regclass('quorlan_schema') IS NULL "
+                                                            "THEN 0 ELSE (SELECT max(version) FROM quorlan_schema) "
+                                                            "END"));
+    const int version = found.isNull(0, 0) ? 0 : int(found.integer(0, 0));
+    return version == 1 ? version : 0;
+}
+
+// From version 1: the side table of saved pairs, as the schema makes it. The pairs already saved
+// stay unchecked until they are next written, as in a store file made before the table.
+void upgradeServerTables(pg::Connection& connection, int from)
+{
+    const QString schema = resourceText(QStringLiteral("schema-postgresql.sql"));
+    const qsizetype start = schema.indexOf(QLatin1String("CREATE TABLE paddockCheck"));
+    const qsizetype end = schema.indexOf(QLatin1String("CREATE INDEX paddockCheck_info"));
+    if (from != 1 || start < 0 || end < 0)
+        throw StoreError(StoreErrorKind::Other, QStringLiteral("The program's schema-postgresql.sql lacks the table "
+                                                               "paddockCheck."));
+    connection.execute(schema.mid(start, schema.indexOf(QLatin1Char(';'), end) + 1 - start));
+    connection.exec(QStringLiteral("UPDATE quorlan_schema SET version = $1"), {serverSchemaVersion});
+}
+
+} // namespace
+
 ServerInit initServerStore(const QString& uri)
 {
     pg::Connection connection(uri);
@@ -503,6 +771,11 @@ ServerInit initServerStore(const QString& uri)
         // No other init-store may be making the same store meanwhile.
         connection.exec(QStringLiteral("SELECT pg_advisory_xact_lock(1364347982, 0)"));
         if (serverHasStoreTables(connection)) {
+            if (const int older = olderSchemaVersion(connection)) {
+                upgradeServerTables(connection, older);
+                made.upgradedFrom = older;
+                return;
+            }
             try {
                 checkServerSchema(connection);
             } catch (const pg::Error& error) {

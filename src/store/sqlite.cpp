@@ -1,6 +1,8 @@
 #include "sqlite.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace sql {
@@ -10,19 +12,33 @@ namespace {
 // How long an operation waits for another program that holds the store before it reports a lock.
 constexpr int busyTimeoutMs = 3000;
 
+// SQLite's own waiting backs off to one try every 100 ms, and a copy of the program that saves
+// without pause takes the store back between two such tries every time: the other copy's reads and
+// writes then fail although the store is free most of each millisecond. Trying every half
+// millisecond finds the moments between two saves.
+int waitForStore(void* connection, int tries)
+{
+    auto* self = static_cast<Connection*>(connection);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (tries == 0)
+        self->busySince = now;
+    if (now - self->busySince >= self->busyTimeout)
+        return 0;
+    QThread::usleep(500);
+    return 1;
+}
+
 } // namespace
 
 Error::Error(int sqliteCode, const QString& message)
     : StoreError(kindOf(sqliteCode), message)
     , m_code(sqliteCode)
-{
-}
+{}
 
 Error::Error(int sqliteCode, StoreErrorKind kind, const QString& message)
     : StoreError(kind, message)
     , m_code(sqliteCode)
-{
-}
+{}
 
 StoreErrorKind kindOf(int code)
 {
@@ -49,23 +65,30 @@ StoreErrorKind kindOf(int code)
 
 QString describe(int code)
 {
+    if (code == SQLITE_READONLY_DIRECTORY)
+        return QStringLiteral("The folder that holds the store is read-only: Quorlan cannot write there (a save "
+                              "writes a journal beside the store). Make the folder writable and try again.");
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("The store is in use by another program. Close it and try again.");
+        return QStringLiteral("The store is in use by another program (another copy of Quorlan, or a program "
+                              "that has it open for writing). Close it, or wait a moment, and try again.");
     case SQLITE_READONLY:
-        return QStringLiteral("The store is read-only: changes cannot be written to it.");
+        return QStringLiteral("The store file is read-only: changes cannot be written to it. Make the file "
+                              "writable and try again.");
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return QStringLiteral("This program has no permission to use the store.");
     case SQLITE_CANTOPEN:
         return QStringLiteral("The store cannot be opened.");
     case SQLITE_CORRUPT:
-        return QStringLiteral("The store is damaged (database disk image is malformed).");
+        return QStringLiteral("The store is damaged (database disk image is malformed). Open \"Load a paddock\" "
+                              "on Farm Information: Quorlan then repairs the store and keeps the damaged file "
+                              "beside it. Then try again.");
     case SQLITE_NOTADB:
         return QStringLiteral("The store is not a Quorlan store (file is not a database).");
     case SQLITE_FULL:
-        return QStringLiteral("The disk is full: the store cannot grow.");
+        return QStringLiteral("The disk is full: the store cannot grow. Make room on the disk and try again.");
     case SQLITE_IOERR:
         return QStringLiteral("The store could not be read or written (disk input/output error).");
     default:
@@ -85,7 +108,8 @@ Connection::Connection(const QString& path)
         throw Error(rc, QStringLiteral("%1\n%2\n(%3)").arg(describe(rc), path, detail));
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    busyTimeout = busyTimeoutMs;
+    sqlite3_busy_handler(m_db, waitForStore, this);
 }
 
 Connection::~Connection()
@@ -95,16 +119,22 @@ Connection::~Connection()
 }
 
 Connection::Connection(Connection&& other) noexcept
-    : m_db(other.m_db)
+    : busyTimeout(other.busyTimeout)
+    , m_db(other.m_db)
     , m_path(std::move(other.m_path))
 {
     other.m_db = nullptr;
+    if (m_db)
+        sqlite3_busy_handler(m_db, waitForStore, this);
 }
 
 void Connection::fail(int code, const QString& context) const
 {
     const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
-    throw Error(code, QStringLiteral("%1\n%2\n(%3: %4)").arg(describe(code), m_path, context, detail));
+    // Enough of the statement to tell which it was; a whole INSERT of 42 columns says nothing more.
+    constexpr int contextShown = 60;
+    const QString shown = context.size() > contextShown ? context.left(contextShown) + QStringLiteral("...") : context;
+    throw Error(code, QStringLiteral("%1\n%2\n(%3: %4)").arg(describe(code), m_path, shown, detail));
 }
 
 void Connection::execute(const QString& sqlText)
@@ -159,6 +189,11 @@ Statement& Statement::bind(int position, const QVariant& value)
         case QMetaType::Float:
             rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
             break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray utf8 = value.toString().toUtf8();
             rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -240,10 +275,13 @@ QVariant Statement::value(int column) const
     }
 }
 
-Transaction::Transaction(Connection& connection)
+Transaction::Transaction(Connection& connection, Kind kind)
     : m_connection(connection)
 {
-    m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    // A commit also syncs the folder once the journal is gone, so that a write reported as done
+    // survives a power loss right after it. The level can only be set outside a transaction.
+    m_connection.execute(kind == Write ? QStringLiteral("PRAGMA synchronous = EXTRA; BEGIN IMMEDIATE")
+                                       : QStringLiteral("BEGIN"));
 }
 
 Transaction::~Transaction()

@@ -48,6 +48,11 @@ public:
     // Throws an Error describing the last failure of this connection.
     [[noreturn]] void fail(int code, const QString& context) const;
 
+    // How long (ms) an operation waits for another program that holds the store, and since when the
+    // current wait runs.
+    int busyTimeout = 0;
+    qint64 busySince = 0;
+
 private:
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -78,6 +83,7 @@ public:
     double real(int column) const;
     QVariant value(int column) const;
     const QString& sqlText() const { return m_text; }
+    sqlite3_stmt* handle() const { return m_stmt; }
 
 private:
     Connection& m_connection;
@@ -85,11 +91,13 @@ private:
     QString m_text;
 };
 
-// Rolls back unless commit() was called.
+// Rolls back unless commit() was called. A write transaction holds the store for writing from its
+// start; a read transaction sees one state of the store throughout and works on read-only files too.
 class Transaction
 {
 public:
-    explicit Transaction(Connection& connection);
+    enum Kind { Write, Read };
+    explicit Transaction(Connection& connection, Kind kind = Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

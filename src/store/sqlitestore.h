@@ -25,6 +25,12 @@ public:
     bool remove(const QString& farm, const QString& paddock) override;
     void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) override;
     std::vector<paddock::Record> reportRows() override;
+    std::vector<SavedPaddockRows> farmRows(const QString& farm) override;
+    std::optional<SavedPair> loadPair(const QString& farm, const QString& paddock) override;
+    std::vector<SavedPair> listPairs(const QString& farm) override;
+    PairWrite overwritePair(const PairVersion& expected, const paddock::Rows& rows,
+                            PairVersion* written = nullptr) override;
+    PairWrite removePair(const PairVersion& expected) override;
     std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override;
     bool check() override;
     RepairReport repair() override;
@@ -35,6 +41,7 @@ public:
 private:
     QString m_path;
     std::optional<sql::Connection> m_connection;
+    bool m_checkedDamaged = false; // the last check() found damage
 };
 
 // Reads the whole current row of a statement into a record.

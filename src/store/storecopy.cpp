@@ -32,6 +32,7 @@ struct Table
     QString name;
     QStringList columns;
     bool paddocks = false;
+    bool pairChecks = false; // the side table of saved pairs, which an older store file lacks
 };
 
 QString quotedIdentifier(QString name)
@@ -138,10 +139,12 @@ public:
     bool beginWriting() override
     {
         m_transaction.emplace(*m_connection);
-        if (m_part.isEmpty())
-            return false;
-        m_connection->execute(schemaSql());
-        return true;
+        const bool created = !m_part.isEmpty();
+        if (created)
+            m_connection->execute(schemaSql());
+        // The digests come along with the pairs; a store file made before the side table gets it now.
+        m_connection->execute(pairCheckSql());
+        return created;
     }
 
     void clear(const QString& table) override
@@ -275,7 +278,7 @@ public:
         const QString select =
             QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), identifier(table.name));
         if (!table.paddocks) {
-            visitRows(m_connection.exec(select + QStringLiteral(" ORDER BY ID")), visit);
+            visitRows(m_connection.exec(select + QStringLiteral(" ORDER BY 1")), visit);
             return;
         }
         // Page by page after the last ID, so that a large store is never held whole.
@@ -303,7 +306,7 @@ public:
             createServerTables(m_connection);
             created = true;
         }
-        QStringList tables{QStringLiteral("farmInfo"), QStringLiteral("farmCode")};
+        QStringList tables{QStringLiteral("farmInfo"), QStringLiteral("farmCode"), QStringLiteral("paddockCheck")};
         for (Pathway pathway : calculationOrder)
             tables << coefficientTable(pathway);
         m_connection.execute(
@@ -415,6 +418,9 @@ std::vector<Table> tablesOf(Side& source, Side& target)
         }
         tables.push_back({name, columns, false});
     }
+    tables.push_back(
+        {QStringLiteral("paddockCheck"), {QStringLiteral("codeID"), QStringLiteral("infoID"), QStringLiteral("digest")},
+         false, true});
     return tables;
 }
 
@@ -452,6 +458,9 @@ CopyReport copyStore(const QString& from, const QString& to, bool replace)
         qint64 highestId = 0;
         try {
             target->clear(table.name);
+            // A source without digests leaves its pairs unchecked in the copy too.
+            if (table.pairChecks && source->columnsOf(table.name).isEmpty())
+                continue;
             std::vector<Row> batch;
             batch.reserve(batchRows);
             source->read(table, [&](Row&& row) {
@@ -473,7 +482,7 @@ CopyReport copyStore(const QString& from, const QString& to, bool replace)
             report.farmInfoRows = copied;
         else if (table.name == QLatin1String("farmCode"))
             report.farmCodeRows = copied;
-        else
+        else if (!table.pairChecks)
             report.coefficientRows += copied;
     }
     target->commit();

@@ -16,8 +16,9 @@ struct CopyReport
     bool replaced = false; // the target held paddocks, which the copy replaced
 };
 
-// Copies a whole store, every row of the two paddock tables (IDs kept) and of the seven coefficient
-// tables, from the store at `from` to the store at `to`; each is a store file or a postgresql:// URI.
+// Copies a whole store, every row of the two paddock tables (IDs kept), of the side table of saved
+// pairs (their digests, so that a pair altered before the copy is still flagged after it) and of the
+// seven coefficient tables, from the store at `from` to the store at `to`; each is a store file or a postgresql:// URI.
 // The target is written in one transaction: all of it or nothing. A target file that is not there yet is
 // made from the schema, a database without a store gets its tables; a target that holds paddocks is
 // refused unless `replace`, which empties it first. Its coefficient rows are always replaced by the

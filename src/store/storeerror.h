@@ -25,8 +25,7 @@ public:
         : std::runtime_error(message.toStdString())
         , m_kind(kind)
         , m_message(message)
-    {
-    }
+    {}
 
     StoreErrorKind kind() const { return m_kind; }
     const QString& message() const { return m_message; }

@@ -24,7 +24,8 @@ void checkFile(const QString& path)
                          QStringLiteral("The store file %1 is missing from the folder %2.")
                              .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
     if (!info.isFile())
-        throw sql::Error(SQLITE_CANTOPEN, StoreErrorKind::NotAStore, QStringLiteral("The store %1 is not a file.").arg(path));
+        throw sql::Error(SQLITE_CANTOPEN, StoreErrorKind::NotAStore,
+                         QStringLiteral("The store %1 is not a file.").arg(path));
     if (!info.isReadable())
         throw sql::Error(SQLITE_PERM, QStringLiteral("The store file %1 cannot be read: permission denied.").arg(path));
     if (info.size() == 0)
@@ -41,9 +42,10 @@ void checkTables(sql::Connection& connection)
         found << tables.text(0);
     for (const char* table : {"farmInfo", "farmCode"}) {
         if (!found.contains(QLatin1String(table)))
-            throw sql::Error(SQLITE_ERROR, StoreErrorKind::NotAStore, QStringLiteral("The store %1 lacks its table %2: it is not a complete "
-                                                          "Quorlan store.")
-                                               .arg(connection.path(), QLatin1String(table)));
+            throw sql::Error(SQLITE_ERROR, StoreErrorKind::NotAStore,
+                             QStringLiteral("The store %1 lacks its table %2: it is not a complete "
+                                            "Quorlan store.")
+                                 .arg(connection.path(), QLatin1String(table)));
     }
 }
 
@@ -79,6 +81,14 @@ QString schemaSql()
     QFile file(QStringLiteral(":/data/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(StoreErrorKind::Other, QStringLiteral("The program's store schema is missing."));
+    return QString::fromUtf8(file.readAll());
+}
+
+QString pairCheckSql()
+{
+    QFile file(QStringLiteral(":/data/paddockcheck.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(StoreErrorKind::Other, QStringLiteral("The program's side table of saved pairs is missing."));
     return QString::fromUtf8(file.readAll());
 }
 

@@ -22,4 +22,7 @@ sql::Connection openStoreFile(const QString& path);
 // The schema of a new, empty store (tables in column order), as shipped with the program.
 QString schemaSql();
 
+// The side table of saved pairs (data/paddockcheck.sql), created only where it is missing.
+QString pairCheckSql();
+
 } // namespace store

@@ -1,415 +1,621 @@
 #include "storerepair.h"
 
+#include "coefficientcheck.h"
+#include "engine/coefficients.h"
+#include "pagescan.h"
+#include "pairdigest.h"
+#include "sqlitestore.h"
 #include "storefile.h"
+#include "vfsfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace store {
 
 namespace {
 
-constexpr qint64 lowestRowid = std::numeric_limits<qint64>::min();
-constexpr qint64 highestRowid = std::numeric_limits<qint64>::max();
+using salvage::Affinity;
+using salvage::ScanResult;
+using salvage::TableShape;
+
+// How long a repair waits for another copy's repair of the same store to end.
+constexpr int repairWaitMs = 120000;
+// How long a repair tries to take the store from copies that are writing to it.
+constexpr int lockWaitMs = 30000;
 
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
 
-sql::Error fileError(int code, const QString& what, const QString& path, const QString& reason)
-{
-    return sql::Error(code, QStringLiteral("%1 %2\n(%3)").arg(what, native(path), reason));
-}
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// SQLite's generic failure: the file is damaged, or is no database at all.
 bool isGenericFailure(int code)
 {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Damage met while reading a row: the row is lost, the repair goes on.
-bool isRowDamage(int code)
+sql::Error beyondRepair(const QString& path)
 {
-    return isGenericFailure(code) || (code & 0xff) == SQLITE_TOOBIG;
+    return sql::Error(SQLITE_NOTADB,
+                      QStringLiteral("The store %1 is damaged beyond repair: no page of it can be read as a page of a "
+                                     "Quorlan store. The file has been left as it was; replace it with a copy kept "
+                                     "elsewhere.")
+                          .arg(native(path)));
 }
 
-// A row whose values the new schema refuses (garbage read from a damaged page) is left out.
-bool isRejectedRow(int code)
-{
-    return (code & 0xff) == SQLITE_CONSTRAINT || (code & 0xff) == SQLITE_MISMATCH;
-}
-
-void removeFile(const QString& path)
-{
-    QFile file(path);
-    if (file.exists() && !file.remove())
-        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The file cannot be removed:"), path, file.errorString());
-}
-
-// Removes the temporary copy on every way out except success.
-class TemporaryCopy
+// One repair of a folder's store at a time, across every copy of the program: a lock on the folder
+// itself, which SQLite never locks, so that it cannot disturb SQLite's own locks on the store.
+class FolderLock
 {
 public:
-    explicit TemporaryCopy(QString path)
-        : m_path(std::move(path))
-    {}
-    ~TemporaryCopy()
+    explicit FolderLock(const QString& folder)
     {
-        if (!m_kept)
-            QFile::remove(m_path);
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return; // a folder that cannot be opened cannot be repaired in either; the repair says why
+        for (int waited = 0; ::flock(m_fd, LOCK_EX | LOCK_NB) != 0; waited += 50) {
+            if (errno != EWOULDBLOCK || waited >= repairWaitMs) {
+                ::close(m_fd);
+                m_fd = -1;
+                throw sql::Error(SQLITE_BUSY, QStringLiteral("Another copy of Quorlan is repairing the store in %1; "
+                                                             "try again when it has finished.")
+                                                  .arg(native(folder)));
+            }
+            QThread::msleep(50);
+        }
     }
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
-    const QString& path() const { return m_path; }
-    void keep() { m_kept = true; }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    QString m_path;
-    bool m_kept = false;
+    int m_fd = -1;
 };
 
-// Makes a file or a folder durable on disk; false (errno set) when that fails.
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0)
-        return false;
-    const int rc = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return rc == 0;
-}
-
-// quick_check answers one row "ok" for a sound file.
 bool quickCheckPasses(sql::Connection& connection)
 {
     sql::Statement check(connection, QStringLiteral("PRAGMA quick_check;"));
     return check.next() && check.text(0) == QLatin1String("ok") && !check.next();
 }
 
-// Whether the whole file reads cleanly. Damage answers false; other failures are thrown.
-bool isSound(const QString& path)
+QStringList keptCopies(const QString& store)
 {
-    try {
-        sql::Connection connection(path);
-        return quickCheckPasses(connection);
-    } catch (const sql::Error& error) {
-        if (!isGenericFailure(error.code()))
-            throw;
-        return false;
-    }
+    const QFileInfo info(store);
+    QStringList copies;
+    const QStringList names =
+        QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".damaged*")}, QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        copies << QDir(info.absolutePath()).filePath(name);
+    return copies;
 }
 
-void compact(const QString& source, const QString& target)
+// A name of its own for the store as it was: the time of the repair, and a number when that name is
+// taken. Earlier copies are never replaced.
+QString freshCopyName(const QString& store)
 {
-    sql::Connection connection(source);
-    sql::Statement vacuum(connection, QStringLiteral("VACUUM INTO ?1;"));
-    vacuum.bind(1, target);
-    vacuum.next();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = store + QStringLiteral(".damaged-") + stamp;
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
 }
 
-// Copies the readable rows of one table of a damaged store into the new store.
-class TableSalvage
+// Writes the store as it was to a file of its own and makes it durable, folder entry included,
+// before anything of the store changes. The file is opened as SQLite opens a journal that must
+// survive a power loss: created exclusively, and its first sync also syncs the folder.
+QString keepOriginal(const QString& store, const QByteArray& bytes)
 {
-public:
-    TableSalvage(sql::Connection& source, sql::Connection& target, const QString& table)
-        : m_scan(source, QStringLiteral("SELECT rowid, * FROM \"%1\" WHERE rowid >= ?1 ORDER BY rowid;").arg(table))
-        , m_probe(source,
-                  QStringLiteral("SELECT rowid, * FROM \"%1\" WHERE rowid >= ?1 ORDER BY rowid LIMIT 1;").arg(table))
-        , m_targetColumns(columnCount(target, table))
-        , m_insert(target, insertText(table, m_targetColumns))
-    {}
+    const QString path = freshCopyName(store);
+    VfsFile copy(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_SUPER_JOURNAL);
+    copy.write(bytes, 0);
+    copy.sync();
+    return path;
+}
 
-    // Reads the table in rowid order. Where a row cannot be read, the rows after it are found again
-    // by seeking past the damage, so that one bad page costs only the rows stored on it.
-    void run()
-    {
-        qint64 from = lowestRowid;
-        for (;;) {
-            m_scan.reset();
-            m_scan.bind(1, from);
-            try {
-                while (m_scan.next()) {
-                    copyRow(m_scan);
-                    const qint64 rowid = m_scan.integer(0);
-                    if (rowid == highestRowid)
-                        return;
-                    from = rowid + 1;
-                }
-                return;
-            } catch (const sql::Error& error) {
-                if (!isRowDamage(error.code()))
-                    throw;
-            }
-            const std::optional<qint64> next = nextReadable(from);
-            if (!next)
-                return;
-            from = *next;
-        }
-    }
+QByteArray readStore(const QString& path)
+{
+    return VfsFile(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB).readAll();
+}
 
-private:
-    enum class Seek { Row, End, Damaged };
+Affinity affinityOf(const QString& declared)
+{
+    const QString type = declared.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return Affinity::Integer;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+        type.contains(QLatin1String("TEXT")))
+        return Affinity::Text;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("DOUB")))
+        return Affinity::Real;
+    return Affinity::Any;
+}
 
-    static int columnCount(sql::Connection& target, const QString& table)
-    {
-        return sql::Statement(target, QStringLiteral("SELECT * FROM \"%1\" LIMIT 0;").arg(table)).columnCount();
-    }
-
-    static QString insertText(const QString& table, int columns)
-    {
-        QStringList parameters;
-        for (int i = 1; i <= columns; ++i)
-            parameters << QStringLiteral("?%1").arg(i);
-        return QStringLiteral("INSERT INTO \"%1\" VALUES (%2);").arg(table, parameters.join(QLatin1Char(',')));
-    }
-
-    void copyRow(const sql::Statement& row)
-    {
-        m_insert.reset();
-        // Column 0 of the row is its rowid; the table's own columns follow, ID first.
-        for (int i = 0; i < m_targetColumns; ++i)
-            m_insert.bind(i + 1, i + 1 < row.columnCount() ? row.value(i + 1) : QVariant());
-        try {
-            m_insert.next();
-        } catch (const sql::Error& error) {
-            if (!isRejectedRow(error.code()))
-                throw;
-        }
-    }
-
-    Seek seek(qint64 from)
-    {
-        m_probe.reset();
-        m_probe.bind(1, from);
-        try {
-            return m_probe.next() ? Seek::Row : Seek::End;
-        } catch (const sql::Error& error) {
-            if (!isRowDamage(error.code()))
-                throw;
-            return Seek::Damaged;
-        }
-    }
-
-    // The smallest start at or after `from` from which a whole row can be read; nothing when no
-    // readable row lies beyond. Seeks into a damaged page fail and seeks beyond it succeed, so the
-    // edge is found by doubling the stride and then halving it.
-    std::optional<qint64> nextReadable(qint64 from)
-    {
-        const auto at = [from](quint64 offset) { return qint64(quint64(from) + offset); };
-        Seek found = seek(from);
-        if (found != Seek::Damaged)
-            return found == Seek::Row ? std::optional<qint64>(from) : std::nullopt;
-        const quint64 room = quint64(highestRowid) - quint64(from);
-        quint64 bad = 0;
-        quint64 good = 1;
-        for (;;) {
-            if (good > room)
-                good = room;
-            if (good == bad)
-                return std::nullopt;
-            found = seek(at(good));
-            if (found != Seek::Damaged)
-                break;
-            bad = good;
-            good = good > room / 2 ? room : good * 2;
-        }
-        while (good - bad > 1) {
-            const quint64 middle = bad + (good - bad) / 2;
-            const Seek there = seek(at(middle));
-            if (there == Seek::Damaged) {
-                bad = middle;
-            } else {
-                good = middle;
-                found = there;
+// The tables of the program's schema as the page scan recognises them.
+QList<TableShape> shapesOf(sql::Connection& connection)
+{
+    QList<TableShape> shapes;
+    sql::Statement tables(connection,
+                          QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid;"));
+    while (tables.next()) {
+        TableShape shape;
+        shape.name = tables.text(0);
+        sql::Statement columns(connection, QStringLiteral("SELECT type, pk FROM pragma_table_info(?1);"));
+        columns.bind(1, shape.name);
+        int keys = 0;
+        bool integerKey = false;
+        while (columns.next()) {
+            shape.columns.push_back(affinityOf(columns.text(0)));
+            if (columns.integer(1) > 0) {
+                ++keys;
+                integerKey = shape.columns.size() == 1 &&
+                             columns.text(0).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
             }
         }
-        return found == Seek::Row ? std::optional<qint64>(at(good)) : std::nullopt;
+        shape.rowidKey = keys == 1 && integerKey;
+        shapes << shape;
     }
+    return shapes;
+}
 
-    sql::Statement m_scan;
-    sql::Statement m_probe;
-    int m_targetColumns;
-    sql::Statement m_insert;
-};
-
-QStringList tablesOf(sql::Connection& connection)
+QStringList columnNamesOf(sql::Connection& connection, const QString& table)
 {
-    sql::Statement tables(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                                     "name NOT LIKE 'sqlite%' ORDER BY rowid;"));
+    sql::Statement columns(connection, QStringLiteral("SELECT name FROM pragma_table_info(?1);"));
+    columns.bind(1, table);
     QStringList names;
-    while (tables.next())
-        names << tables.text(0);
+    while (columns.next())
+        names << columns.text(0);
     return names;
 }
 
-// Whether a table of the damaged store can be opened at all. Damage answers false.
-bool canOpen(sql::Connection& source, const QString& table)
+// Puts the rows found for one table into the new store, each under its rowid. A row the table refuses
+// (values read from a damaged page) is left out.
+void putRows(sql::Connection& target, const QString& table, const salvage::FoundTable& found, bool rowidKey)
 {
-    try {
-        sql::Statement probe(source, QStringLiteral("SELECT rowid FROM \"%1\" LIMIT 0;").arg(table));
-        return true;
-    } catch (const sql::Error& error) {
-        if (isGenericFailure(error.code()) || (error.code() & 0xff) == SQLITE_ERROR)
-            return false;
-        throw;
+    const QStringList columns = columnNamesOf(target, table);
+    QStringList parameters;
+    for (int i = 1; i <= columns.size(); ++i)
+        parameters << QStringLiteral("?%1").arg(i);
+    sql::Statement insert(target, QStringLiteral("INSERT INTO \"%1\" (rowid, %2) VALUES (?%3, %4);")
+                                      .arg(table, columns.join(QLatin1Char(',')))
+                                      .arg(columns.size() + 1)
+                                      .arg(parameters.join(QLatin1Char(','))));
+    for (const salvage::FoundRow& row : found.rows) {
+        insert.reset();
+        for (int i = 0; i < columns.size(); ++i) {
+            const bool key = rowidKey && i == 0;
+            insert.bind(i + 1, key                                  ? QVariant(row.rowid)
+                               : std::size_t(i) < row.values.size() ? row.values[std::size_t(i)]
+                                                                    : QVariant());
+        }
+        insert.bind(int(columns.size()) + 1, row.rowid);
+        try {
+            insert.next();
+        } catch (const sql::Error& error) {
+            const int primary = error.code() & 0xff;
+            if (primary != SQLITE_CONSTRAINT && primary != SQLITE_MISMATCH && primary != SQLITE_TOOBIG)
+                throw;
+        }
     }
 }
 
 // New IDs must stay above every ID the damaged store ever handed out, also those of lost rows.
-void carrySequence(sql::Connection& source, sql::Connection& target, const QStringList& tables)
+void carrySequence(sql::Connection& target, const salvage::FoundTable& sequence)
 {
-    QList<std::pair<QString, qint64>> sequence;
-    try {
-        sql::Statement read(source, QStringLiteral("SELECT name, seq FROM sqlite_sequence;"));
-        while (read.next())
-            sequence.append({read.text(0), read.integer(1)});
-    } catch (const sql::Error& error) {
-        if (!isGenericFailure(error.code()) && (error.code() & 0xff) != SQLITE_ERROR)
-            throw;
-    }
-    for (const auto& [table, seq] : sequence) {
-        if (!tables.contains(table))
+    for (const salvage::FoundRow& row : sequence.rows) {
+        if (row.values.size() != 2 || row.values[1].typeId() != QMetaType::LongLong)
             continue;
         sql::Statement raise(target, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1;"));
-        raise.bind(1, table).bind(2, seq);
+        raise.bind(1, row.values[0]).bind(2, row.values[1]);
         raise.next();
         if (target.changes() == 0) {
+            sql::Statement exists(target,
+                                  QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1;"));
+            exists.bind(1, row.values[0]);
+            if (!exists.next())
+                continue;
             sql::Statement add(target, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2);"));
-            add.bind(1, table).bind(2, seq);
+            add.bind(1, row.values[0]).bind(2, row.values[1]);
             add.next();
         }
     }
 }
 
-void rebuild(const QString& source, const QString& target)
+// Whether the coefficient rows the damaged store held were the program's own, every table whole.
+bool coefficientsWereShipped(sql::Connection& restored, const ScanResult& scan)
 {
-    {
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw sql::Error(SQLITE_CANTOPEN,
-                             QStringLiteral("The repaired copy of the store cannot be written to %1.\n(%2)")
-                                 .arg(native(target), file.errorString()));
+    for (Pathway pathway : calculationOrder) {
+        const salvage::FoundTable found = scan.tables.value(coefficientTable(pathway));
+        if (!found.complete || found.rows.size() != 29)
+            return false;
+        sql::Statement select(restored,
+                              QStringLiteral("SELECT * FROM \"%1\" ORDER BY ID;").arg(coefficientTable(pathway)));
+        for (const salvage::FoundRow& row : found.rows) {
+            if (!select.next() || select.integer(0) != row.rowid || int(row.values.size()) != select.columnCount())
+                return false;
+            for (int i = 1; i < select.columnCount(); ++i) {
+                const QVariant& value = row.values[std::size_t(i)];
+                const bool same = select.isNumber(i)
+                                      ? value.canConvert<double>() && value.typeId() != QMetaType::QString &&
+                                            value.toDouble() == select.real(i)
+                                      : value.toString() == select.text(i);
+                if (!same)
+                    return false;
+            }
+        }
     }
-    sql::Connection from(source);
-    sql::Connection to(target);
-    // The copy is synced and renamed into place only once it is complete: it needs no journal.
-    to.execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"));
-    sql::Transaction transaction(to);
-    to.execute(schemaSql());
-    const QStringList tables = tablesOf(to);
-    int opened = 0;
-    for (const QString& table : tables) {
-        if (!canOpen(from, table))
+    return true;
+}
+
+// Whether the coefficient tables of a readable store are the program's own, row for row.
+bool coefficientsAreShipped(sql::Connection& connection)
+{
+    QString shipped = shippedCoefficientsSql();
+    const auto dropCopies = [&connection] {
+        for (Pathway pathway : calculationOrder)
+            connection.execute(QStringLiteral("DROP TABLE IF EXISTS temp.shipped_%1;").arg(coefficientTable(pathway)));
+    };
+    try {
+        for (Pathway pathway : calculationOrder) {
+            const QString table = coefficientTable(pathway);
+            connection.execute(
+                QStringLiteral("CREATE TEMP TABLE shipped_%1 AS SELECT * FROM \"%1\" LIMIT 0;").arg(table));
+            shipped.replace(QStringLiteral("INSERT INTO %1 ").arg(table),
+                            QStringLiteral("INSERT INTO temp.shipped_%1 ").arg(table));
+        }
+        connection.execute(shipped);
+        bool same = true;
+        for (Pathway pathway : calculationOrder) {
+            sql::Statement differ(connection,
+                                  QStringLiteral("SELECT count(*) FROM (SELECT * FROM \"%1\" EXCEPT SELECT * "
+                                                 "FROM temp.shipped_%1 UNION ALL SELECT * FROM "
+                                                 "temp.shipped_%1 EXCEPT SELECT * FROM \"%1\");")
+                                      .arg(coefficientTable(pathway)));
+            differ.next();
+            same = same && differ.integer(0) == 0;
+        }
+        dropCopies();
+        return same;
+    } catch (const sql::Error& error) {
+        // A table that is missing or laid out otherwise is no copy of the program's own.
+        if ((error.code() & 0xff) != SQLITE_ERROR)
+            throw;
+        dropCopies();
+        return false;
+    }
+}
+
+QString paddockName(const QVariant& farm, const QVariant& paddock)
+{
+    return QStringLiteral("%1 / %2").arg(farm.toString(), paddock.toString());
+}
+
+// What the repaired store holds: whole pairs, and the pairs that are not whole or not as saved.
+void survey(sql::Connection& connection, RepairReport& report)
+{
+    report.paddocks = 0;
+    report.incomplete.clear();
+    report.altered.clear();
+    sql::Statement count(connection, QStringLiteral("SELECT count(*) FROM farmInfo;"));
+    count.next();
+    report.farmInfoRows = count.integer(0);
+
+    sql::Statement checks(connection, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'paddockCheck';"));
+    const QString kept = checks.next()
+                             ? QStringLiteral("paddockCheck")
+                             : QStringLiteral("(SELECT NULL AS codeID, NULL AS infoID, NULL AS digest WHERE 0)");
+    sql::Statement codes(connection, QStringLiteral("SELECT c.*, k.infoID, k.digest FROM farmCode c LEFT JOIN %1 k ON "
+                                                    "k.codeID = c.ID ORDER BY c.ID;")
+                                         .arg(kept));
+    sql::Statement info(connection, QStringLiteral("SELECT * FROM farmInfo WHERE ID = ?1;"));
+    sql::Statement named(connection, QStringLiteral("SELECT 1 FROM farmInfo WHERE name = ?1 AND paddock = ?2;"));
+    while (codes.next()) {
+        const paddock::Record code = readRecord(codes);
+        std::optional<paddock::Record> partner;
+        if (!codes.isNull(paddock::columnCount)) {
+            info.reset();
+            info.bind(1, codes.integer(paddock::columnCount));
+            if (info.next())
+                partner = readRecord(info);
+        }
+        if (partner) {
+            ++report.paddocks;
+            if (pairDigest(*partner, code) != codes.text(paddock::columnCount + 1).toLatin1())
+                report.altered << paddockName(code[paddock::colName], code[paddock::colPaddock]);
             continue;
-        ++opened;
-        TableSalvage(from, to, table).run();
+        }
+        named.reset();
+        named.bind(1, code[paddock::colName]).bind(2, code[paddock::colPaddock]);
+        if (codes.isNull(paddock::columnCount) && named.next())
+            ++report.paddocks;
+        else
+            report.incomplete << paddockName(code[paddock::colName], code[paddock::colPaddock]);
     }
-    if (opened == 0)
-        throw sql::Error(SQLITE_NOTADB,
-                         QStringLiteral("The store %1 is damaged beyond repair: none of its tables can be read. "
-                                        "The file has been left as it was; replace it with a copy kept elsewhere.")
-                             .arg(native(source)));
-    carrySequence(from, to, tables);
-    transaction.commit();
+    sql::Statement lone(connection, QStringLiteral("SELECT name, paddock FROM farmInfo i WHERE NOT EXISTS (SELECT 1 "
+                                                   "FROM %1 k WHERE k.infoID = i.ID) AND NOT EXISTS (SELECT 1 FROM "
+                                                   "farmCode c WHERE c.name = i.name AND c.paddock = i.paddock) ORDER "
+                                                   "BY ID;")
+                                        .arg(kept));
+    while (lone.next())
+        report.incomplete << paddockName(lone.value(0), lone.value(1));
 }
 
-qint64 countRows(sql::Connection& connection, const char* table)
+// The store made afresh beside the damaged one, from the program's schema, and the online backup that
+// holds the damaged store for writing until it copies the new store into it.
+class InPlaceRestore
 {
-    sql::Statement count(connection, QStringLiteral("SELECT count(*) FROM %1;").arg(QLatin1String(table)));
-    count.next();
-    return count.integer(0);
+public:
+    InPlaceRestore(const QString& store, const QString& scratch, int pageSize)
+        : m_storePath(store)
+    {
+        {
+            QFile file(scratch);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw sql::Error(SQLITE_CANTOPEN,
+                                 QStringLiteral("The repaired copy of the store cannot be written to %1.\n(%2)")
+                                     .arg(native(scratch), file.errorString()));
+        }
+        m_scratch.emplace(scratch);
+        // The new store only ever reaches the disk through the store's own journal.
+        m_scratch->execute(QStringLiteral("PRAGMA page_size = %1; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;")
+                               .arg(pageSize));
+        sql::Transaction transaction(*m_scratch);
+        m_scratch->execute(schemaSql());
+        m_scratch->execute(pairCheckSql());
+        transaction.commit();
+    }
+
+    ~InPlaceRestore() { release(); }
+    InPlaceRestore(const InPlaceRestore&) = delete;
+    InPlaceRestore& operator=(const InPlaceRestore&) = delete;
+
+    sql::Connection& scratch() { return *m_scratch; }
+
+    // Takes the store's write lock, waiting as long as SQLite waits for a busy store. False when SQLite
+    // refuses the file as a database at all (its header is destroyed); every other failure throws.
+    bool lock()
+    {
+        release();
+        m_store.emplace(m_storePath);
+        // A file cut short is still locked and written, rather than refused as damaged.
+        m_store->execute(QStringLiteral("PRAGMA writable_schema = ON;"));
+        // Commits as a save does, where the store's schema can still be read to set it.
+        sqlite3_exec(m_store->handle(), "PRAGMA synchronous = EXTRA;", nullptr, nullptr, nullptr);
+        m_store->busyTimeout = lockWaitMs;
+        m_backup = sqlite3_backup_init(m_store->handle(), "main", m_scratch->handle(), "main");
+        if (!m_backup)
+            m_store->fail(sqlite3_extended_errcode(m_store->handle()), QStringLiteral("starting the repair"));
+        const int rc = sqlite3_backup_step(m_backup, 0);
+        if (rc == SQLITE_OK)
+            return true;
+        release();
+        if (isGenericFailure(rc))
+            return false;
+        throw sql::Error(
+            rc,
+            QStringLiteral("%1\n%2\n(locking the store for the repair)").arg(sql::describe(rc), native(m_storePath)));
+    }
+
+    // Copies the new store into the store file and commits it there.
+    void commit()
+    {
+        const int rc = sqlite3_backup_step(m_backup, -1);
+        if (rc != SQLITE_DONE)
+            throw sql::Error(
+                rc, QStringLiteral("%1\n%2\n(writing the repaired store)").arg(sql::describe(rc), native(m_storePath)));
+        release();
+    }
+
+    void close()
+    {
+        release();
+        m_scratch.reset();
+    }
+
+private:
+    // Ends the backup (rolling back whatever it wrote unless it is done) and lets the store go.
+    void release()
+    {
+        if (m_backup)
+            sqlite3_backup_finish(m_backup);
+        m_backup = nullptr;
+        m_store.reset();
+    }
+
+    QString m_storePath;
+    std::optional<sql::Connection> m_scratch;
+    std::optional<sql::Connection> m_store;
+    sqlite3_backup* m_backup = nullptr;
+};
+
+// Removes the new store beside the damaged one on every way out.
+class Scratch
+{
+public:
+    explicit Scratch(QString path)
+        : m_path(std::move(path))
+    {
+        QFile::remove(m_path);
+    }
+    // Deleted with a sync of the folder: that also makes the removal of the store's journal by the
+    // restore's commit durable, whatever synchronous level SQLite could set on a damaged store.
+    ~Scratch()
+    {
+        if (QFileInfo::exists(m_path)) {
+            sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+            vfs->xDelete(vfs, QFile::encodeName(m_path).constData(), 1);
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// The page size the store's header gives, for the new store to match it; SQLite's default when the
+// header gives none.
+int headerPageSize(const QString& path)
+{
+    const QByteArray header = VfsFile(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB).read(0, 100);
+    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+        return 4096;
+    const int field = (uchar(header[16]) << 8) | uchar(header[17]);
+    const int size = field == 1 ? 65536 : field;
+    return size >= 512 && (size & (size - 1)) == 0 ? size : 4096;
 }
 
-qint64 countWholePaddocks(sql::Connection& connection)
+RepairReport rebuild(const QString& path, RepairReport report)
 {
-    sql::Statement count(connection,
-                         QStringLiteral("SELECT count(*) FROM farmCode AS c WHERE EXISTS (SELECT 1 FROM "
-                                        "farmInfo AS i WHERE i.name IS c.name AND i.paddock IS c.paddock);"));
-    count.next();
-    return count.integer(0);
+    const Scratch scratch(path + QStringLiteral(".blk"));
+    InPlaceRestore restore(path, scratch.path(), headerPageSize(path));
+    QList<TableShape> shapes = shapesOf(restore.scratch());
+
+    if (!restore.lock()) {
+        // SQLite refuses the file as a database, so no other copy can write to it either: the file can
+        // be read and kept as it is. A fresh header then lets SQLite lock and write it.
+        const QByteArray bytes = readStore(path);
+        const ScanResult scan = salvage::scanFile(bytes, shapes);
+        if (!scan.foundAnything() || scan.pageSize == 0)
+            throw beyondRepair(path);
+        if (report.damagedCopy.isEmpty())
+            report.damagedCopy = keepOriginal(path, bytes);
+        VfsFile store(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB);
+        store.write(salvage::freshHeader(scan.pageSize), 0);
+        store.sync();
+        if (!restore.lock())
+            throw beyondRepair(path);
+    }
+
+    // From here until the commit no other copy can write to the store.
+    const QByteArray bytes = readStore(path);
+    const ScanResult scan = salvage::scanFile(bytes, shapes);
+    if (!scan.foundAnything())
+        throw beyondRepair(path);
+    if (report.damagedCopy.isEmpty())
+        report.damagedCopy = keepOriginal(path, bytes);
+
+    sql::Connection& target = restore.scratch();
+    {
+        sql::Transaction transaction(target);
+        for (const TableShape& shape : shapes) {
+            if (shape.name == QLatin1String("sqlite_sequence") ||
+                std::any_of(calculationOrder.begin(), calculationOrder.end(),
+                            [&](Pathway p) { return coefficientTable(p) == shape.name; }))
+                continue;
+            putRows(target, shape.name, scan.tables.value(shape.name), shape.rowidKey);
+        }
+        carrySequence(target, scan.tables.value(QStringLiteral("sqlite_sequence")));
+        restoreCoefficients(target);
+        transaction.commit();
+    }
+    report.coefficientsRestored = !coefficientsWereShipped(target, scan);
+    if (!quickCheckPasses(target) || !coefficientProblems(target).isEmpty())
+        throw sql::Error(SQLITE_CORRUPT, QStringLiteral("The repaired copy of the store %1 did not pass its check; the "
+                                                        "store has been left as it was.")
+                                             .arg(native(path)));
+    survey(target, report);
+    restore.commit();
+    restore.close();
+    return report;
 }
 
-// Keeps the file as it was under the name ".damaged" without copying it: a second name for the
-// same file, which the rename of the repaired copy then leaves as the only name of the old file.
-void keepOriginal(const QString& store, const QString& keptAs)
+// A sound store is compacted whole by SQLite itself, after its coefficient tables are restored.
+RepairReport compact(const QString& path, RepairReport report)
 {
-    removeFile(keptAs);
-    if (::link(QFile::encodeName(store).constData(), QFile::encodeName(keptAs).constData()) == 0)
-        return;
-    QFile original(store);
-    if (!original.copy(keptAs))
-        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The damaged store cannot be kept as"), keptAs,
-                        original.errorString());
+    sql::Connection connection(path);
+    {
+        // A read transaction keeps every other copy from committing while the store is copied.
+        sql::Transaction reading(connection, sql::Transaction::Read);
+        sql::Statement(connection, QStringLiteral("SELECT count(*) FROM sqlite_master;")).next();
+        report.damagedCopy = keepOriginal(path, readStore(path));
+        reading.commit();
+    }
+    {
+        sql::Transaction writing(connection);
+        connection.execute(pairCheckSql());
+        report.coefficientsRestored = !coefficientsAreShipped(connection);
+        if (report.coefficientsRestored)
+            restoreCoefficients(connection);
+        writing.commit();
+    }
+    connection.execute(QStringLiteral("PRAGMA synchronous = EXTRA; VACUUM;"));
+    survey(connection, report);
+    return report;
 }
 
 } // namespace
 
-RepairReport repairStoreFile(const QString& strdbFile)
+bool storeIsSound(sql::Connection& connection)
 {
-    const QFileInfo info(strdbFile);
-    if (!info.exists() || !info.isFile())
-        throw sql::Error(SQLITE_CANTOPEN, QStringLiteral("The store file %1 is missing.").arg(native(strdbFile)));
+    try {
+        sql::Statement farms(connection, QStringLiteral("SELECT DISTINCT name FROM farmCode;"));
+        while (farms.next()) {
+        }
+        // Coefficient tables that cannot be ranked with count as damage: the repair restores them.
+        return quickCheckPasses(connection) && coefficientProblems(connection).isEmpty();
+    } catch (const StoreError& error) {
+        if (error.kind() != StoreErrorKind::Damaged)
+            throw;
+        return false;
+    }
+}
 
-    removeFile(strdbFile + QStringLiteral(".blk"));
-    TemporaryCopy copy(strdbFile + QStringLiteral(".blk"));
+RepairReport repairStoreFile(const QString& path, RepairMode mode)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw sql::Error(SQLITE_CANTOPEN, QStringLiteral("The store file %1 is missing.").arg(native(path)));
+    const FolderLock lock(info.absolutePath());
 
     RepairReport report;
-    report.store = strdbFile;
-    report.damagedCopy = strdbFile + QStringLiteral(".damaged");
-    report.rebuilt = !isSound(strdbFile);
-    if (!report.rebuilt) {
+    report.store = path;
+    report.earlierCopies = keptCopies(path);
+    bool sound = false;
+    try {
+        sql::Connection connection(path);
+        sound = storeIsSound(connection);
+        if (sound && mode == RepairMode::IfStillDamaged) {
+            report.byAnotherCopy = true;
+            survey(connection, report);
+            return report;
+        }
+    } catch (const sql::Error& error) {
+        if (!isGenericFailure(error.code()))
+            throw;
+    }
+    if (sound) {
         try {
-            compact(strdbFile, copy.path());
+            return compact(path, report);
         } catch (const sql::Error& error) {
+            // Damage that only the compaction met: the store as it was is kept already.
             if (!isGenericFailure(error.code()))
                 throw;
-            removeFile(copy.path());
-            report.rebuilt = true;
+            RepairReport fresh;
+            fresh.store = path;
+            fresh.damagedCopy = report.damagedCopy;
+            fresh.earlierCopies = report.earlierCopies;
+            report = fresh;
         }
     }
-    if (report.rebuilt)
-        rebuild(strdbFile, copy.path());
-
-    {
-        sql::Connection repaired(copy.path());
-        if (!quickCheckPasses(repaired))
-            throw sql::Error(SQLITE_CORRUPT, QStringLiteral("The repaired copy of the store %1 did not pass its check; "
-                                                            "the store has been left as it was.")
-                                                 .arg(native(strdbFile)));
-        report.paddocks = countRows(repaired, "farmCode");
-        report.farmInfoRows = countRows(repaired, "farmInfo");
-        report.wholePaddocks = countWholePaddocks(repaired);
-    }
-    if (!syncPath(copy.path(), O_RDONLY))
-        throw fileError(SQLITE_IOERR, QStringLiteral("The repaired copy cannot be written to disk:"), copy.path(),
-                        systemReason());
-
-    keepOriginal(strdbFile, report.damagedCopy);
-    if (std::rename(QFile::encodeName(copy.path()).constData(), QFile::encodeName(strdbFile).constData()) != 0)
-        throw fileError(SQLITE_CANTOPEN, QStringLiteral("The repaired store cannot be put in place of"), strdbFile,
-                        systemReason());
-    copy.keep();
-    // The repair is complete once the rename is done; some file systems cannot sync a folder, and
-    // the rename then reaches the disk with the next write of the system.
-    syncPath(info.absolutePath(), O_RDONLY | O_DIRECTORY);
-    return report;
+    report.rebuilt = true;
+    return rebuild(path, report);
 }
 
 } // namespace store

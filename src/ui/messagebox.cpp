@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QPushButton>
 
 namespace {
 
@@ -59,8 +60,14 @@ MessageBox::Button MessageBox::question(QWidget* parent, const QString& title, c
     return show(parent, icon, title, text, Yes | No, Yes);
 }
 
-MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& title, const QString& text,
-                                    int buttons, Button defaultButton)
+MessageBox::Button MessageBox::choose(QWidget* parent, const QString& title, const QString& text, Icon icon,
+                                      int buttons, Button defaultButton)
+{
+    return show(parent, icon, title, text, buttons, defaultButton);
+}
+
+MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& title, const QString& text, int buttons,
+                                    Button defaultButton)
 {
     if (test().on) {
         test().shown.append({icon, title, text, buttons, placeOver(parent)});
@@ -69,29 +76,40 @@ MessageBox::Button MessageBox::show(QWidget* parent, Icon icon, const QString& t
         if (buttons & Ok)
             return Ok;
         ++test().unanswered;
-        return No;
+        return (buttons & Cancel) ? Cancel : No;
     }
     // Qt centres a box over its parent's window, which must therefore be one on screen.
     QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, ownerWindow(parent));
-    if (buttons & Ok)
-        box.addButton(QMessageBox::Ok);
-    if (buttons & Yes)
-        box.addButton(QMessageBox::Yes);
-    if (buttons & No)
-        box.addButton(QMessageBox::No);
-    box.setDefaultButton(defaultButton == Yes   ? QMessageBox::Yes
-                         : defaultButton == No ? QMessageBox::No
-                                               : QMessageBox::Ok);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return Yes;
-    case QMessageBox::No:
-        return No;
-    case QMessageBox::Ok:
-        return Ok;
-    default:
-        return (buttons & No) ? No : Ok;
+    const struct
+    {
+        Button button;
+        QMessageBox::StandardButton standard;
+        const char* text;
+        QMessageBox::ButtonRole role;
+    } kinds[] = {{Ok, QMessageBox::Ok, nullptr, QMessageBox::AcceptRole},
+                 {Yes, QMessageBox::Yes, nullptr, QMessageBox::YesRole},
+                 {No, QMessageBox::No, nullptr, QMessageBox::NoRole},
+                 {Overwrite, QMessageBox::NoButton, "&Overwrite", QMessageBox::AcceptRole},
+                 {SaveAsNew, QMessageBox::NoButton, "Save as &new", QMessageBox::AcceptRole},
+                 {Cancel, QMessageBox::Cancel, nullptr, QMessageBox::RejectRole}};
+    QList<std::pair<QAbstractButton*, Button>> added;
+    for (const auto& kind : kinds) {
+        if (!(buttons & kind.button))
+            continue;
+        QAbstractButton* button =
+            kind.text ? box.addButton(QString::fromLatin1(kind.text), kind.role) : box.addButton(kind.standard);
+        added.append({button, kind.button});
+        if (kind.button == defaultButton)
+            box.setDefaultButton(qobject_cast<QPushButton*>(button));
+        if (kind.button == Cancel || kind.button == No)
+            box.setEscapeButton(button);
     }
+    box.exec();
+    for (const auto& [button, answer] : added) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return (buttons & Cancel) ? Cancel : (buttons & No) ? No : Ok;
 }
 
 QWidget* MessageBox::ownerWindow(QWidget* parent)

@@ -11,7 +11,7 @@ class QWidget;
 class MessageBox
 {
 public:
-    enum Button { NoButton = 0x0, Ok = 0x1, Yes = 0x2, No = 0x4 };
+    enum Button { NoButton = 0x0, Ok = 0x1, Yes = 0x2, No = 0x4, Overwrite = 0x8, SaveAsNew = 0x10, Cancel = 0x20 };
     enum Icon { NoIcon, Information, Warning, Question, Critical };
 
     // The program's title, used as caption of informational boxes.
@@ -24,6 +24,10 @@ public:
                               const QString& title = programTitle());
     // Yes and No buttons.
     static Button question(QWidget* parent, const QString& title, const QString& text, Icon icon);
+    // A question whose answers Yes and No cannot word: any of Overwrite ("Overwrite"), SaveAsNew
+    // ("Save as new") and Cancel, in that order; Escape and closing the box answer Cancel.
+    static Button choose(QWidget* parent, const QString& title, const QString& text, Icon icon, int buttons,
+                         Button defaultButton);
     static Button show(QWidget* parent, Icon icon, const QString& title, const QString& text, int buttons,
                        Button defaultButton);
 
@@ -45,7 +49,8 @@ public:
     static QRect placeOver(QWidget* parent);
 
     // Test mode: boxes are recorded instead of shown; each box takes the next armed answer, or OK
-    // when it has an OK button. A Yes/No box with no armed answer is recorded as unanswered.
+    // when it has an OK button. A box without OK and with no armed answer is recorded as unanswered
+    // (and answers Cancel, or No).
     static void setTestMode(bool on);
     static bool testMode();
     static void armAnswers(const QList<Button>& answers);

@@ -35,6 +35,7 @@ enum class ScreenId {
     frmHighNumbers,
     frmScoreHelp,
     frmEffluentApply,
+    frmFarmOverview,
 };
 Q_ENUM_NS(ScreenId)
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/answers.h"
+#include "store/paddockstore.h"
 
 #include <QString>
 
@@ -21,6 +22,9 @@ struct WizardState
     // The saved paddock chosen on the Load Paddock window, as saved: what a screen whose reload flag
     // is set shows when it loads.
     Assessment saved;
+    // The pair it was loaded from, as it was read: its rows, to keep what the wizard cannot show, and
+    // its version, so that saving over it notices a change made meanwhile by another copy.
+    std::optional<SavedPair> loaded;
 
     bool landNextform = false;       // frmlandchar
     NutrientScreenState dairy;       // frmdairyfactor

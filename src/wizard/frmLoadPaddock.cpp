@@ -1,10 +1,12 @@
 #include "frmLoadPaddock.h"
 
+#include "engine/rowcheck.h"
 #include "engine/savedpaddock.h"
 #include "frmInfo.h"
 #include "store/paddockstore.h"
 #include "store/storemessages.h"
 #include "ui/messagebox.h"
+#include "ui/overviewhook.h"
 #include "ui/screen.h"
 
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -33,7 +36,114 @@ QString deletedText(const QString& paddock)
     return QStringLiteral("Paddock ") + paddock + QStringLiteral("is successfully deleted!");
 }
 
+void tellIn(QWidget* parent, const QString& text)
+{
+    MessageBox::information(parent, text);
+}
+
+void reportIn(QWidget* parent, const StoreError& error)
+{
+    MessageBox::information(parent, error.message(), MessageBox::Critical);
+}
+
+WizardState& wizardState()
+{
+    return Screens::instance().state();
+}
+
+QString alteredText(const QString& farm, const QString& paddock)
+{
+    return QStringLiteral("The saved rows of the paddock \"%1\" of the farm \"%2\" no longer hold what Quorlan saved: "
+                          "they have been changed outside Quorlan, or damaged. Check its answers before you rely on "
+                          "its report; saving it again makes its rows whole.")
+        .arg(paddock, farm);
+}
+
+QString incompleteText(const QString& farm, const QString& paddock)
+{
+    return QStringLiteral("The paddock \"%1\" of the farm \"%2\" has lost its farmInfo row: it loads, but the printed "
+                          "report leaves it out until it is saved again.")
+        .arg(paddock, farm);
+}
+
+QString problemsText(const QString& farm, const QString& paddock, const QList<RowProblem>& problems)
+{
+    QStringList lines{QStringLiteral("The saved paddock \"%1\" of the farm \"%2\" holds values that Quorlan's lists "
+                                     "do not offer. They are kept as saved unless you change them:")
+                          .arg(paddock, farm)};
+    for (const RowProblem& problem : problems)
+        lines << QStringLiteral("  ") + problem.describe();
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString changedSinceListedText(const QString& farm, const QString& paddock)
+{
+    return QStringLiteral("The paddock \"%1\" of the farm \"%2\" has been changed in the store by another copy of "
+                          "Quorlan since the list was shown. Delete it all the same?")
+        .arg(paddock, farm);
+}
+
+const QString alteredTip = QStringLiteral("The saved rows of this paddock no longer hold what Quorlan saved: changed "
+                                          "outside Quorlan, or damaged.");
+const QString incompleteTip = QStringLiteral("This paddock has lost its farmInfo row: it loads, but the printed report "
+                                             "leaves it out until it is saved again.");
+
+// What the user should know of the paddock just loaded: rows that no longer match what was saved,
+// and saved values that the wizard's lists do not offer.
+void noticeOnLoad(const SavedPair& pair)
+{
+    const QString farm = pair.rows.code[paddock::colName].toString();
+    const QString paddockName = pair.rows.code[paddock::colPaddock].toString();
+    QStringList notices;
+    if (pair.check == PairCheck::Altered)
+        notices << alteredText(farm, paddockName);
+    else if (pair.check == PairCheck::Incomplete)
+        notices << incompleteText(farm, paddockName);
+    const QList<RowProblem> problems = problemsOfSavedRow(pair.rows.code);
+    if (!problems.isEmpty())
+        notices << problemsText(farm, paddockName, problems);
+    if (!notices.isEmpty())
+        MessageBox::information(Screens::instance().get<frmInfo>(ScreenId::frmInfo),
+                                notices.join(QStringLiteral("\n\n")), MessageBox::Warning);
+}
+
 } // namespace
+
+LoadOutcome loadSavedPaddock(QWidget* parent, const QString& farm, const QString& paddock)
+{
+    WizardState& state = wizardState();
+    state.farm = farm;
+    state.paddock = paddock;
+    // The saved answers are read once here; every screen then shows them as it loads.
+    std::optional<SavedPair> pair;
+    try {
+        pair = store::open()->loadPair(farm, paddock);
+    } catch (const StoreError& error) {
+        reportIn(parent, error);
+        return LoadOutcome::Failed;
+    }
+    if (!pair) {
+        tellIn(parent, goneText(farm, paddock));
+        return LoadOutcome::Gone;
+    }
+    state.saved = assessmentFromRow(pair->rows.code);
+    state.assessment = state.saved;
+    state.loaded = pair;
+    Screens& screens = Screens::instance();
+    state.chkLoad = true;
+    screens.hide(ScreenId::frmLoadPaddock);
+    for (ScreenId id : wizardScreens)
+        screens.unload(id);
+    screens.show(ScreenId::frmInfo);
+    state.chkLoadLand = true;
+    state.chkLoadDairy = true;
+    state.chkLoadBeef = true;
+    state.chkLoadDaily = true;
+    state.chkLoadReport = true;
+    screens.get<frmInfo>(ScreenId::frmInfo)->cmdNext->setVisible(true);
+    noticeOnLoad(*pair);
+    return LoadOutcome::Loaded;
+}
 
 frmLoadPaddock::frmLoadPaddock()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -87,6 +197,13 @@ frmLoadPaddock::frmLoadPaddock()
         *b.member = button;
         top += 44;
     }
+    // The farm overview of the chosen farm, below the window's own buttons.
+    cmdOverview = new QPushButton(QStringLiteral("Farm overview"), this);
+    cmdOverview->setObjectName(QStringLiteral("cmdOverview"));
+    cmdOverview->setGeometry(296, top + 10, 108, 30);
+    cmdOverview->setAutoDefault(false);
+    cmdOverview->setToolTip(QStringLiteral("Every paddock of the chosen farm against the seven pathways"));
+    connect(cmdOverview, &QPushButton::clicked, this, &frmLoadPaddock::showOverview);
     connect(cboFarm, &QComboBox::activated, this, &frmLoadPaddock::farmChosen);
     Screens::instance().unloadWhenClosed(this);
 }
@@ -98,12 +215,12 @@ WizardState& frmLoadPaddock::state()
 
 void frmLoadPaddock::tell(const QString& text)
 {
-    MessageBox::information(this, text);
+    tellIn(this, text);
 }
 
 void frmLoadPaddock::report(const StoreError& error)
 {
-    MessageBox::information(this, error.message(), MessageBox::Critical);
+    reportIn(this, error);
 }
 
 void frmLoadPaddock::loadSteps()
@@ -147,10 +264,23 @@ void frmLoadPaddock::farmChosen()
         return;
     }
     state().farm = cboFarm->currentText();
+    m_listed.clear();
     try {
-        LstPaddock->addItems(store::open()->listPaddocks(state().farm));
+        m_listed = store::open()->listPairs(state().farm);
     } catch (const StoreError& error) {
         report(error);
+    }
+    for (const SavedPair& pair : m_listed) {
+        auto* item = new QListWidgetItem(pair.rows.code[paddock::colPaddock].toString(), LstPaddock);
+        // Flagged beside its name, which stays the paddock's name alone.
+        const QString tip = pair.check == PairCheck::Altered      ? alteredTip
+                            : pair.check == PairCheck::Incomplete ? incompleteTip
+                                                                  : QString();
+        if (tip.isEmpty())
+            continue;
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setToolTip(tip);
+        item->setData(Qt::AccessibleDescriptionRole, tip);
     }
 }
 
@@ -161,34 +291,10 @@ void frmLoadPaddock::load()
         tell(noPaddock);
         return;
     }
-    // The saved answers are read once here; every screen then shows them as it loads.
-    std::optional<paddock::Record> row;
-    try {
-        row = store::open()->findFarmCode(state().farm, state().paddock);
-    } catch (const StoreError& error) {
-        report(error);
-        return;
-    }
-    if (!row) {
-        tell(goneText(state().farm, state().paddock));
+    if (loadSavedPaddock(this, state().farm, state().paddock) == LoadOutcome::Gone) {
         checkStore();
         LstPaddock->clear();
-        return;
     }
-    state().saved = assessmentFromRow(*row);
-    state().assessment = state().saved;
-    Screens& screens = Screens::instance();
-    state().chkLoad = true;
-    screens.hide(ScreenId::frmLoadPaddock);
-    for (ScreenId id : wizardScreens)
-        screens.unload(id);
-    screens.show(ScreenId::frmInfo);
-    state().chkLoadLand = true;
-    state().chkLoadDairy = true;
-    state().chkLoadBeef = true;
-    state().chkLoadDaily = true;
-    state().chkLoadReport = true;
-    screens.get<frmInfo>(ScreenId::frmInfo)->cmdNext->setVisible(true);
 }
 
 void frmLoadPaddock::remove()
@@ -210,7 +316,23 @@ void frmLoadPaddock::remove()
             tell(paddockInUse);
             return;
         }
-        if (!row || !store->remove(farm, paddock)) {
+        // The pair as the list showed it, so that a change made meanwhile by another copy is not
+        // deleted unasked.
+        const auto listed = std::find_if(m_listed.begin(), m_listed.end(), [&](const SavedPair& pair) {
+            return pair.rows.code[paddock::colPaddock].toString() == paddock;
+        });
+        PairWrite outcome = PairWrite::Gone;
+        if (row && listed != m_listed.end())
+            outcome = store->removePair(listed->version);
+        else if (row)
+            outcome = store->remove(farm, paddock) ? PairWrite::Done : PairWrite::Gone;
+        if (outcome == PairWrite::Changed) {
+            if (MessageBox::question(this, QStringLiteral("Warning"), changedSinceListedText(farm, paddock),
+                                     MessageBox::Warning) != MessageBox::Yes)
+                return;
+            outcome = store->remove(farm, paddock) ? PairWrite::Done : PairWrite::Gone;
+        }
+        if (outcome == PairWrite::Gone) {
             tell(goneText(farm, paddock));
             checkStore();
             LstPaddock->clear();
@@ -230,6 +352,17 @@ void frmLoadPaddock::reset()
     cboFarm->setCurrentIndex(-1);
     cboFarm->clearEditText();
     LstPaddock->clear();
+}
+
+// The farm chosen in the list, as long as the list still shows it: after "Reset" or typing, the box
+// no longer names the farm that was chosen.
+void frmLoadPaddock::showOverview()
+{
+    if (state().farm.isEmpty() || cboFarm->currentText() != state().farm) {
+        tell(noFarm);
+        return;
+    }
+    openFarmOverview(this, state().farm);
 }
 
 void frmLoadPaddock::closeWindow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/paddockstore.h"
 #include "ui/screens.h"
 
 #include <QDialog>
@@ -9,6 +10,19 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class StoreError;
+
+// What became of a request to load a saved paddock.
+enum class LoadOutcome {
+    Loaded, // the wizard now shows the paddock
+    Gone,   // the paddock is no longer in the store; the user was told
+    Failed, // the store could not be read; the user was told why
+};
+
+// "Load" of the Load Paddock window, for every window that opens a saved paddock: records the farm and
+// paddock as the chosen ones, reads the paddock's first farmCode row, raises the reload flags, hides
+// the Load Paddock window, discards the wizard screens and shows Farm Information filled from the
+// paddock, with its "Next" button. Messages are shown over `parent`; nothing changes unless Loaded.
+LoadOutcome loadSavedPaddock(QWidget* parent, const QString& farm, const QString& paddock);
 
 // Load Paddock: lists the saved paddocks farm by farm, reloads one into the wizard or deletes it.
 // The chosen names live in the wizard state (farm, paddock) so that they outlive the window.
@@ -29,6 +43,7 @@ public:
     QPushButton* cmdDel;
     QPushButton* cmdReset;
     QPushButton* cmdClose;
+    QPushButton* cmdOverview;
 
 private:
     void farmChosen();
@@ -36,6 +51,7 @@ private:
     void remove();
     void reset();
     void closeWindow();
+    void showOverview();
 
     void checkStore();
     QString selectedPaddock() const;
@@ -44,4 +60,6 @@ private:
     WizardState& state();
 
     bool m_typingEnds = false;
+    // The pairs of the farm's paddock list, as it was read when the farm was chosen.
+    std::vector<SavedPair> m_listed;
 };

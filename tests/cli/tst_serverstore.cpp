@@ -3,7 +3,11 @@
 #include "clitest.h"
 #include "pgtestserver.h"
 
+#include "store/paddockstore.h"
+
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 
 using namespace clitest;
 
@@ -45,6 +49,7 @@ private Q_SLOTS:
     void initStoreMakesTheTables();
     void initStoreRefuses_data();
     void initStoreRefuses();
+    void initStoreUpgradesAnOlderStore();
     void copyThereAndBack();
     void copyRefusesAStoreWithPaddocks();
     void copyIsAllOrNothing();
@@ -58,6 +63,23 @@ private:
     QString m_file;
     QStringList m_fileRows;
 };
+
+// What the store at `location` tells of each saved pair: "codeID=check" (1 intact, 2 altered), by codeID.
+static QStringList pairChecks(const QString& location)
+{
+    store::setLocation(location);
+    const std::unique_ptr<PaddockStore> opened = store::open();
+    std::map<qint64, int> checks;
+    for (const QString& farm : opened->listFarms()) {
+        for (const SavedPair& pair : opened->listPairs(farm))
+            checks[pair.version.codeId] = int(pair.check);
+    }
+    store::setLocation(QString());
+    QStringList list;
+    for (const auto& [codeId, check] : checks)
+        list << QStringLiteral("%1=%2").arg(codeId).arg(check);
+    return list;
+}
 
 void TestServerStore::init()
 {
@@ -86,7 +108,7 @@ void TestServerStore::initStoreMakesTheTables()
     const Result made = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("init-store")});
     QCOMPARE(made.err, QByteArray());
     QCOMPARE(made.code, 0);
-    QCOMPARE(made.out, QStringLiteral("A paddock store (schema version 1) was made in %1, with 203 coefficient rows.\n")
+    QCOMPARE(made.out, QStringLiteral("A paddock store (schema version 2) was made in %1, with 203 coefficient rows.\n")
                            .arg(m_database->uri())
                            .toUtf8());
     for (const char* table : {"farminfo", "farmcode"}) {
@@ -98,7 +120,7 @@ void TestServerStore::initStoreMakesTheTables()
         for (int i = 0; i < paddock::columnCount; ++i)
             QCOMPARE(columns[i], QString::fromLatin1(paddock::columnNames[std::size_t(i)]).toLower());
     }
-    QCOMPARE(m_database->query(QStringLiteral("SELECT version FROM quorlan_schema")), QStringList{"1"});
+    QCOMPARE(m_database->query(QStringLiteral("SELECT version FROM quorlan_schema")), QStringList{"2"});
     // The same coefficient rows as the shipped store file, value for value.
     QCOMPARE(coefficientText(m_database->uri()), coefficientText(m_file));
     QCOMPARE(runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("list")}).out, QByteArray());
@@ -109,7 +131,7 @@ void TestServerStore::initStoreRefuses_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("expected");
     QTest::newRow("a store is there") << ""
-                                      << "already holds a paddock store (schema version 1); nothing was changed";
+                                      << "already holds a paddock store (schema version 2); nothing was changed";
     QTest::newRow("a store of another version is there")
         << "UPDATE quorlan_schema SET version = 7"
         << "already holds tables of a paddock store; nothing was changed.\nThe paddock store";
@@ -131,8 +153,53 @@ void TestServerStore::initStoreRefuses()
     QCOMPARE(m_database->query(QStringLiteral("SELECT count(*) FROM n_runoff")), before);
 }
 
+void TestServerStore::initStoreUpgradesAnOlderStore()
+{
+    // A store as the first server schema made it: no side table of saved pairs.
+    m_database->resetStore();
+    store::setLocation(m_database->uri());
+    store::open()->add(rowsOf(sampleAssessment(QStringLiteral("Old"), QStringLiteral("One"), 1), {}, {}));
+    store::setLocation(QString());
+    const QByteArray before = exported(m_database->uri());
+    m_database->exec(QStringLiteral("DROP TABLE paddockCheck; UPDATE quorlan_schema SET version = 1"));
+
+    const Result refused = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("list")});
+    QCOMPARE(refused.code, int(cli::StoreProblem));
+    QVERIFY2(refused.err.contains(QStringLiteral("The paddock store %1 has schema version 1, and this Quorlan works "
+                                                 "with schema version 2 only. It was made by an older Quorlan and has "
+                                                 "not been upgraded: \"quorlan-cli init-store --store %1\" upgrades "
+                                                 "it, keeping its paddocks.")
+                                      .arg(m_database->uri())
+                                      .toUtf8()),
+             refused.err.constData());
+
+    const Result upgraded = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("init-store")});
+    QCOMPARE(upgraded.err, QByteArray());
+    QCOMPARE(upgraded.code, 0);
+    QCOMPARE(upgraded.out, QStringLiteral("The paddock store %1 was upgraded from schema version 1 to 2; its paddocks "
+                                          "and coefficients were kept as they were.\n")
+                               .arg(m_database->uri())
+                               .toUtf8());
+    QCOMPARE(m_database->query(QStringLiteral("SELECT version FROM quorlan_schema")), QStringList{"2"});
+    QCOMPARE(exported(m_database->uri()), before);
+    // The paddock saved before is unchecked until it is next written.
+    QCOMPARE(pairChecks(m_database->uri()), QStringList{"1=0"});
+    const Result again = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("init-store")});
+    QCOMPARE(again.code, int(cli::StoreProblem));
+    QVERIFY2(again.err.contains("already holds a paddock store (schema version 2); nothing was changed"),
+             again.err.constData());
+}
+
 void TestServerStore::copyThereAndBack()
 {
+    // The digests travel with the pairs, and each store reads the other's values as they were: every
+    // pair checks out in the copies as in the original, the one altered before the copy included.
+    execSql(m_file, QStringLiteral("UPDATE paddockCheck SET digest = 'x' || substr(digest, 2) WHERE codeID = 3"));
+    const QStringList checks = pairChecks(m_file);
+    QCOMPARE(checks.size(), 7);
+    QCOMPARE(checks.count(QStringLiteral("3=2")), 1);
+    QCOMPARE(checks.filter(QStringLiteral("=1")).size(), 6);
+
     // To a database without a store: its tables are made by the copy.
     const Result there = runCli(
         {QStringLiteral("copy-store"), QStringLiteral("--from"), m_file, QStringLiteral("--to"), m_database->uri()});
@@ -154,6 +221,8 @@ void TestServerStore::copyThereAndBack()
     QCOMPARE(paddockRows(back), m_fileRows);
     QCOMPARE(coefficientText(back), coefficientText(m_file));
     QVERIFY(!QFile::exists(back + QStringLiteral(".part")));
+    QCOMPARE(pairChecks(m_database->uri()), checks);
+    QCOMPARE(pairChecks(back), checks);
 
     // New IDs go on after every ID the first store handed out, in both copies.
     const paddock::Rows rows = rowsOf(sampleAssessment(QStringLiteral("New"), QStringLiteral("One"), 3), {}, {});
@@ -247,7 +316,7 @@ void TestServerStore::checkAndRepairOnTheServer()
             QStringLiteral("--replace")});
     const Result checked = runCli({QStringLiteral("--store"), m_database->uri(), QStringLiteral("check")});
     QCOMPARE(checked.code, 0);
-    QCOMPARE(checked.out, QStringLiteral("The paddock store %1 is sound, as checked on its server: schema version 1, "
+    QCOMPARE(checked.out, QStringLiteral("The paddock store %1 is sound, as checked on its server: schema version 2, "
                                          "every table with its columns; 7 farmInfo and 7 farmCode rows, 203 "
                                          "coefficient rows. A store on a server is never repaired from here.\n")
                               .arg(m_database->uri())

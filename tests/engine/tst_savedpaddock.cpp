@@ -73,6 +73,8 @@ private Q_SLOTS:
     void savedRowsHaveNoProblems();
     void problemsNameTheirField_data();
     void problemsNameTheirField();
+    void unshownValuesAreKeptUnlessChanged_data();
+    void unshownValuesAreKeptUnlessChanged();
 };
 
 void TestSavedPaddock::rowsAndAnswersRoundTrip()
@@ -134,22 +136,21 @@ void TestSavedPaddock::storedValuesReadAsTheScreensRead_data()
     QTest::newRow("index as text") << int(colShape) << QVariant(QStringLiteral(" 2 ")) << "shape" << 2;
     QTest::newRow("no index") << int(colShape) << QVariant() << "shape" << -1;
     QTest::newRow("300+") << int(colWaterway) << QVariant(QStringLiteral("300+")) << "distance" << 301;
-    QTest::newRow("distance past the slider") << int(colWaterway) << QVariant(QStringLiteral("900")) << "distance"
-                                              << 301;
+    QTest::newRow("distance past the slider")
+        << int(colWaterway) << QVariant(QStringLiteral("900")) << "distance" << 301;
     QTest::newRow("distance no number") << int(colWaterway) << QVariant(QStringLiteral("far")) << "distance" << 0;
-    QTest::newRow("cover past the slider") << int(colGroundcover) << QVariant(QStringLiteral("120")) << "cover"
-                                           << 100;
+    QTest::newRow("cover past the slider") << int(colGroundcover) << QVariant(QStringLiteral("120")) << "cover" << 100;
     QTest::newRow("enterprise any case") << int(colEnterprise) << QVariant(QStringLiteral("sHEEP")) << "enterprise"
                                          << int(Enterprise::Sheep);
     QTest::newRow("unknown enterprise") << int(colEnterprise) << QVariant(QStringLiteral("Goats")) << "enterprise"
                                         << int(Enterprise::None);
     QTest::newRow("effluent any case") << int(colEffluent) << QVariant(QStringLiteral("YES")) << "effluent" << 1;
-    QTest::newRow("irrigation untouched") << int(colIrrigation) << QVariant(QStringLiteral("no")) << "irrigation"
-                                          << int(Irrigation::Untouched);
-    QTest::newRow("irrigation other word") << int(colIrrigation) << QVariant(QStringLiteral("maybe"))
-                                           << "irrigation" << int(Irrigation::No);
-    QTest::newRow("test kind is case-sensitive") << int(colSptType) << QVariant(QStringLiteral("olsen")) << "test"
-                                                 << int(SoilTest::None);
+    QTest::newRow("irrigation untouched")
+        << int(colIrrigation) << QVariant(QStringLiteral("no")) << "irrigation" << int(Irrigation::Untouched);
+    QTest::newRow("irrigation other word")
+        << int(colIrrigation) << QVariant(QStringLiteral("maybe")) << "irrigation" << int(Irrigation::No);
+    QTest::newRow("test kind is case-sensitive")
+        << int(colSptType) << QVariant(QStringLiteral("olsen")) << "test" << int(SoilTest::None);
     QTest::newRow("region no number") << int(colRegionNo) << QVariant(QStringLiteral("x")) << "region" << 0;
 }
 
@@ -260,6 +261,87 @@ void TestSavedPaddock::problemsNameTheirField()
     for (const RowProblem& p : problemsOfSavedRow(rows.code))
         found << p.describe();
     QCOMPARE(found, QStringList{problem});
+}
+
+void TestSavedPaddock::unshownValuesAreKeptUnlessChanged_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("userChanges");
+    for (bool changes : {false, true}) {
+        const char* how = changes ? ", changed by the user" : ", left as loaded";
+        QTest::addRow("unknown enterprise%s", how)
+            << int(colEnterprise) << QVariant(QStringLiteral("Goats")) << changes;
+        QTest::addRow("region number outside the 29%s", how) << int(colRegionNo) << QVariant(45) << changes;
+        QTest::addRow("region number that is no number%s", how)
+            << int(colRegionNo) << QVariant(QStringLiteral("x")) << changes;
+        QTest::addRow("slope past its list%s", how) << int(colSlope) << QVariant(7) << changes;
+        QTest::addRow("distance past the slider%s", how)
+            << int(colWaterway) << QVariant(QStringLiteral("999")) << changes;
+        QTest::addRow("irrigation word%s", how)
+            << int(colIrrigation) << QVariant(QStringLiteral("sometimes")) << changes;
+        QTest::addRow("test kind%s", how) << int(colSptType) << QVariant(QStringLiteral("Bray")) << changes;
+    }
+}
+
+void TestSavedPaddock::unshownValuesAreKeptUnlessChanged()
+{
+    QFETCH(int, column);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, userChanges);
+    QRandomGenerator random(23);
+    const Assessment original = randomAssessment(random);
+    Rows loaded = savedRows(original, PathwayResults{});
+    loaded.code[std::size_t(column)] = stored;
+    const QVariant storedInfo = QStringLiteral("as saved in farmInfo");
+    loaded.info[std::size_t(column)] = storedInfo;
+    const Assessment loadedAnswers = assessmentFromRow(loaded.code);
+
+    // The user goes through the wizard and changes some other answer; or this one too.
+    Assessment current = loadedAnswers;
+    current.cover = (current.cover + 10) % 100;
+    if (userChanges) {
+        switch (column) {
+        case colEnterprise:
+            current.enterprise = Enterprise::Sheep;
+            break;
+        case colRegionNo:
+            current.regionNo = 7;
+            current.region = QStringLiteral("Region 7");
+            break;
+        case colSlope:
+            current.choice(Question::Slope) = 2;
+            break;
+        case colWaterway:
+            current.distance = 120;
+            break;
+        case colIrrigation:
+            current.irrigation = Irrigation::Yes;
+            break;
+        case colSptType:
+            current.soilTest = SoilTest::Olsen;
+            break;
+        }
+    }
+    Rows rows = savedRows(current, PathwayResults{});
+    const Rows computed = rows;
+    keepUnshownValues(rows, loaded, loadedAnswers, current);
+    QCOMPARE(rows.code[colGroundcover], computed.code[colGroundcover]);
+    if (userChanges) {
+        QCOMPARE(rows.code[std::size_t(column)], computed.code[std::size_t(column)]);
+        QCOMPARE(rows.info[std::size_t(column)], computed.info[std::size_t(column)]);
+        return;
+    }
+    QCOMPARE(rows.code[std::size_t(column)], stored);
+    QCOMPARE(rows.info[std::size_t(column)], storedInfo);
+    // The surplus water score saved beside an unknown region is kept with it.
+    if (column == colRegionNo)
+        QCOMPARE(rows.code[colRainfall], loaded.code[colRainfall]);
+    // Nothing else is touched.
+    for (int c = colName; c < columnCount; ++c) {
+        if (c != column && !(column == colRegionNo && c == colRainfall))
+            QCOMPARE(rows.code[std::size_t(c)], computed.code[std::size_t(c)]);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSavedPaddock)

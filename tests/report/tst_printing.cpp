@@ -330,7 +330,7 @@ void TestPrinting::threePaddocksPrintNewestFirst()
     QCOMPARE(pages.size(), 3);
     const QStringList newestFirst = {QStringLiteral("River Run"), QStringLiteral("Top Paddock"),
                                      QStringLiteral("Creek Flat")};
-    const QString date = QStringLiteral("Date : ") + report::dateText(viewer->renderer().printDate());
+    const QString date = QStringLiteral("Date : ") + report::dateText(viewer->document().printDate());
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(printedLine(pages[i], QStringLiteral("Farm name")).section(QStringLiteral(" Paddock "), 1),
                  newestFirst[i]);

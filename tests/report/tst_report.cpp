@@ -208,12 +208,15 @@ void TestReport::captionsAndMenus()
         QCOMPARE(paintedColour(reportLabel(row.score)), QColor(Qt::white));
     }
 
+    // The report's own menu and command first; the farm overview's menu comes after them.
     const QList<QAction*> barItems = r->menuBar()->actions();
-    QCOMPARE(barItems.size(), 2);
+    QCOMPARE(barItems.size(), 3);
     QCOMPARE(barItems[0]->menu(), r->btnfunc);
     QCOMPARE(r->btnfunc->title(), QStringLiteral("Functions"));
     QCOMPARE(barItems[1]->objectName(), QStringLiteral("btnexit"));
     QCOMPARE(barItems[1]->text(), QStringLiteral("Exit "));
+    QCOMPARE(barItems[2]->menu(), r->menuFarm);
+    QCOMPARE(r->menuFarm->title(), QStringLiteral("Farm"));
     QStringList items;
     for (QAction* action : r->btnfunc->actions())
         items << action->objectName() + QLatin1Char('=') + action->text();
@@ -580,6 +583,13 @@ void TestReport::storeFailure_data()
     QTest::newRow("table missing") << QStringLiteral("DROP TABLE p_drainage;") << QStringLiteral("p_drainage");
     QTest::newRow("not a number") << QStringLiteral("UPDATE n_gaseous SET w_hotspot='lots' WHERE ID=13;")
                                   << QStringLiteral("n_gaseous");
+    // Values no coefficient can hold: the report refuses to rank with them rather than rank wrongly.
+    QTest::newRow("negative coefficient") << QStringLiteral("UPDATE p_runoff SET w_slope=-0.177 WHERE ID=13;")
+                                          << QStringLiteral("p_runoff holds -0.177 at position 12 for region 13");
+    QTest::newRow("infinite coefficient") << QStringLiteral("UPDATE n_runoff SET source=1e999 WHERE ID=13;")
+                                          << QStringLiteral("Quorlan does not rank with them");
+    QTest::newRow("coefficient above 1") << QStringLiteral("UPDATE n_gaseous SET w_timing=250 WHERE ID=13;")
+                                         << QStringLiteral("which is above 1");
     QTest::newRow("damaged") << QStringLiteral("overwrite") << QString();
     QTest::newRow("locked") << QStringLiteral("lock") << QStringLiteral("in use by another program");
 }

@@ -1,8 +1,8 @@
 // Assess, save, start again, load the saved paddock, and find every answer back on every screen.
 #include "reportwizard.h"
+#include "ui/messagebox.h"
 #include "wizard/frmLoadPaddock.h"
 #include "wizard/frmsummary.h"
-#include "ui/messagebox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,11 +16,12 @@ namespace {
 QStringList reportTexts()
 {
     QStringList texts;
-    for (const char* name : {"lblrunoffP", "lblsubsurfaceP", "lbldeepP", "lblrunoffN", "lblsubsurfaceN", "lbldeepN",
-                             "lblNemission", "lblrunoffPscore", "lblsubsurfacePscore", "lbldeepPscore",
-                             "lblrunoffNscore", "lblsubsurfaceNscore", "lbldeepNscore", "lblNemissionscore",
-                             "lblwhyprunoff", "lblwhypsubsurface", "lblwhypdrainage", "lblwhynrunoff",
-                             "lblwhynsubsurface", "lblwhyndrainage", "lblwhynemission", "lblregion"})
+    for (const char* name : {"lblrunoffP",          "lblsubsurfaceP",    "lbldeepP",          "lblrunoffN",
+                             "lblsubsurfaceN",      "lbldeepN",          "lblNemission",      "lblrunoffPscore",
+                             "lblsubsurfacePscore", "lbldeepPscore",     "lblrunoffNscore",   "lblsubsurfaceNscore",
+                             "lbldeepNscore",       "lblNemissionscore", "lblwhyprunoff",     "lblwhypsubsurface",
+                             "lblwhypdrainage",     "lblwhynrunoff",     "lblwhynsubsurface", "lblwhyndrainage",
+                             "lblwhynemission",     "lblregion"})
         texts << on<QLabel>("frmReport", name)->text();
     return texts;
 }
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void savedPaddockComesBackOnEveryScreen_data();
     void savedPaddockComesBackOnEveryScreen();
     void pageResetRefillsAReloadedScreen();
+    void valuesTheWizardCannotShowAreSavedBack();
 };
 
 void TestRoundTrip::savedPaddockComesBackOnEveryScreen_data()
@@ -175,6 +177,47 @@ void TestRoundTrip::pageResetRefillsAReloadedScreen()
     screenWidget(QStringLiteral("frmInfo"))->findChild<QAction*>(QStringLiteral("menureset"))->trigger();
     QCOMPARE(on<QLineEdit>("frmInfo", "txtfarm")->text(), a.farm);
     QVERIFY(on<QPushButton>("frmInfo", "cmdNext")->isHidden());
+}
+
+void TestRoundTrip::valuesTheWizardCannotShowAreSavedBack()
+{
+    GuiFixture fixture;
+    const Answers a = dairyVictoria();
+    openReport(a);
+    QTest::mouseClick(on<QPushButton>("frmReport", "cmdSave"), Qt::LeftButton);
+    // Values that no option and no map of the wizard offers, saved by something else than the wizard.
+    execSql(fixture.store(), QStringLiteral("UPDATE farmInfo SET enterprise = 'Goats', regionno = 45; "
+                                            "UPDATE farmCode SET enterprise = 'Goats', regionno = 45; "
+                                            "DELETE FROM paddockCheck;"));
+    MessageBox::clear();
+    QTest::mouseClick(on<QPushButton>("frmReport", "cmdRestart"), Qt::LeftButton);
+    settle();
+    loadPaddock(a);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(MessageBox::shown().size() == 1, qPrintable(MessageBox::shownTexts().join(QStringLiteral("\n---\n"))));
+    QVERIFY2(MessageBox::shown().constFirst().text.contains(QStringLiteral("Enterprise: \"Goats\"")),
+             qPrintable(MessageBox::shown().constFirst().text));
+    QVERIFY(MessageBox::shown().constFirst().text.contains(QStringLiteral("Region number: \"45\"")));
+    MessageBox::clear();
+
+    // Through the wizard without choosing an enterprise or a region again, one answer changed.
+    QVERIFY(!on<QRadioButton>("frmInfo", "optdairy")->isChecked());
+    QTest::mouseClick(on<QPushButton>("frmInfo", "cmdNext"), Qt::LeftButton);
+    QTest::mouseClick(on<QPushButton>("frmlandchar", "cmdnext"), Qt::LeftButton);
+    QTest::mouseClick(on<QPushButton>("frmdairyfactor", "cmdnext"), Qt::LeftButton);
+    on<QScrollBar>("frmdaily", "hscover")->setValue(90);
+    goToReport();
+    MessageBox::clear(); // region 45 has no coefficient rows: one message per table
+    MessageBox::armAnswers({MessageBox::Yes});
+    QTest::mouseClick(on<QPushButton>("frmReport", "cmdSave"), Qt::LeftButton);
+    QCOMPARE(MessageBox::shownTexts().last(), QStringLiteral("The paddock is successfully saved!"));
+    for (const char* table : {"farmInfo", "farmCode"})
+        QCOMPARE(querySql(fixture.store(), QStringLiteral("SELECT enterprise || '|' || regionno || '|' || groundcover "
+                                                          "FROM %1")
+                                               .arg(QLatin1String(table))),
+                 QStringList{QStringLiteral("Goats|45|90")});
+    verifyMessageBoxesConsumed();
 }
 
 QTEST_MAIN(TestRoundTrip)

@@ -1,6 +1,10 @@
 #include "reportwizard.h"
 
+#include "faultvfs.h"
 #include "opencounter.h"
+#include "samplepaddock.h"
+#include "store/sqlitestore.h"
+#include "storedamage.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -154,6 +158,10 @@ private Q_SLOTS:
     void overwriteKeepsTheId();
     void failureLeavesNeitherRow_data();
     void failureLeavesNeitherRow();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
+    void changesMeanwhileAreNotOverwrittenUnasked_data();
+    void changesMeanwhileAreNotOverwrittenUnasked();
 };
 
 void TestSaving::savedColumns_data()
@@ -409,13 +417,210 @@ void TestSaving::failureLeavesNeitherRow()
     if (loaded)
         MessageBox::armAnswers({MessageBox::Yes});
     QTest::mouseClick(report()->cmdSave, Qt::LeftButton);
-    QCOMPARE(MessageBox::shownTexts(), messages);
+    // The failure as it always read, followed by the store's reason.
+    QStringList shown = MessageBox::shownTexts();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown.last().startsWith(notSaved + QStringLiteral("\n\n")), qPrintable(shown.last()));
+    QVERIFY2(shown.last().contains(damage == QLatin1String("remove") ? QStringLiteral("tvok.mdb is missing")
+                                                                     : QStringLiteral("disk full")),
+             qPrintable(shown.last()));
+    shown.last() = notSaved;
+    QCOMPARE(shown, messages);
     QCOMPARE(MessageBox::shown().constLast().title, QStringLiteral("Quorlan"));
     const QString store =
         damage == QLatin1String("remove") ? fixture.store() + QStringLiteral(".away") : fixture.store();
     QCOMPARE(rowsOf(store, "farmInfo"), infoBefore);
     QCOMPARE(rowsOf(store, "farmCode"), codeBefore);
     QVERIFY(Screens::instance().isVisible(ScreenId::frmReport));
+    verifyMessageBoxesConsumed();
+}
+
+void TestSaving::failureSaysWhy_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only file") << "read-only file"
+                                    << "The store file is read-only: changes cannot be written to it. Make the file "
+                                       "writable and try again.";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "The folder that holds the store is read-only: Quorlan cannot write there";
+    QTest::newRow("in use by another program") << "locked"
+                                               << "The store is in use by another program";
+    QTest::newRow("disk full") << "full"
+                               << "The disk is full: the store cannot grow. Make room on the disk and try again.";
+    QTest::newRow("damaged") << "damaged"
+                             << "The store is damaged (database disk image is malformed). Open \"Load a paddock\" on "
+                                "Farm Information: Quorlan then repairs the store";
+    QTest::newRow("missing") << "missing"
+                             << "The store file tvok.mdb is missing from the folder";
+    // The same causes as the file system gives them, where this user can be refused at all.
+    QTest::newRow("read-only file, by its permissions") << "chmod file"
+                                                        << "The store file is read-only";
+    QTest::newRow("read-only folder, by its permissions") << "chmod folder"
+                                                          << "The folder that holds the store is read-only";
+}
+
+void TestSaving::failureSaysWhy()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    GuiFixture fixture;
+    useRoundCoefficients(fixture.store(), 13);
+    openReport(dairyVictoria());
+    const QList<QStringList> infoBefore = rowsOf(fixture.store(), "farmInfo");
+    const QList<QStringList> codeBefore = rowsOf(fixture.store(), "farmCode");
+    std::optional<FaultVfs> disk;
+    sqlite3* holder = nullptr;
+    if (cause == QLatin1String("read-only file")) {
+        disk.emplace();
+        disk->openStoresReadOnly(true);
+    } else if (cause == QLatin1String("read-only folder")) {
+        disk.emplace();
+        disk->refuseJournals(true);
+    } else if (cause == QLatin1String("full")) {
+        disk.emplace();
+        disk->failAt(FaultVfs::Op::Write, 1, SQLITE_FULL, true);
+    } else if (cause == QLatin1String("locked")) {
+        QCOMPARE(sqlite3_open(QFile::encodeName(fixture.store()).constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else if (cause == QLatin1String("damaged")) {
+        const int root =
+            querySql(fixture.store(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'farmInfo'"))
+                .value(0)
+                .toInt();
+        destroyPage(fixture.store(), root);
+    } else if (cause == QLatin1String("missing")) {
+        QVERIFY(QFile::rename(fixture.store(), fixture.store() + QStringLiteral(".away")));
+    } else if (cause.startsWith(QLatin1String("chmod"))) {
+        const bool folder = cause.endsWith(QLatin1String("folder"));
+        const QString target = folder ? fixture.folder() : fixture.store();
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(target).isWritable() || QFile(fixture.store()).open(QIODevice::ReadWrite) != folder) {
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QSKIP("running with privileges that write anywhere");
+        }
+    }
+
+    QTest::mouseClick(report()->cmdSave, Qt::LeftButton);
+    if (holder) {
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    disk.reset();
+    QFile::setPermissions(fixture.folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(fixture.store(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // The failure as it always read, then the store's reason in words.
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const MessageBox::Shown box = MessageBox::shown().constFirst();
+    QCOMPARE(box.title, QStringLiteral("Quorlan"));
+    QCOMPARE(box.icon, MessageBox::Critical);
+    QVERIFY2(box.text.startsWith(notSaved + QStringLiteral("\n\n") + reason), qPrintable(box.text));
+    if (cause == QLatin1String("missing"))
+        QVERIFY(QFile::rename(fixture.store() + QStringLiteral(".away"), fixture.store()));
+    if (cause != QLatin1String("damaged")) {
+        QCOMPARE(rowsOf(fixture.store(), "farmInfo"), infoBefore);
+        QCOMPARE(rowsOf(fixture.store(), "farmCode"), codeBefore);
+    }
+    verifyMessageBoxesConsumed();
+}
+
+void TestSaving::changesMeanwhileAreNotOverwrittenUnasked_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("buttons");
+    // The P runoff rankings left in the store, farmInfo then farmCode, in ID order.
+    QTest::addColumn<QStringList>("rankings");
+    using B = QList<int>;
+    const QString changed = QStringLiteral("The paddock River flat (Farm: Glenrowan) has been changed in the store by "
+                                           "another copy of Quorlan since you loaded it.\n\nOverwrite those changes "
+                                           "with this assessment, save this assessment as a new paddock, or cancel?");
+    const QString deleted = QStringLiteral("The paddock River flat (Farm: Glenrowan) that you loaded has been deleted "
+                                           "from the store by another copy of Quorlan since you loaded it.");
+    const QString deletedAlone = deleted + QStringLiteral("\n\nSave this assessment as a new paddock, or cancel?");
+    const QString deletedBesides = deleted + QStringLiteral(" Another paddock is saved under the same names.\n\n"
+                                                            "Overwrite that paddock with this assessment, save this "
+                                                            "assessment as a new paddock, or cancel?");
+    const int three = MessageBox::Overwrite | MessageBox::SaveAsNew | MessageBox::Cancel;
+    const int two = MessageBox::SaveAsNew | MessageBox::Cancel;
+    const QString vh = QStringLiteral("Very High");
+    const QString theirs = QStringLiteral("theirs");
+    QTest::newRow("nothing meanwhile") << "nothing" << B{MessageBox::Yes} << QStringList{overwriteQuestion, saved} << 0
+                                       << QStringList{vh, vh};
+    QTest::newRow("saved twice") << "save again" << B{MessageBox::Yes, MessageBox::Ok, MessageBox::Yes}
+                                 << QStringList{overwriteQuestion, saved, overwriteQuestion, saved} << 0
+                                 << QStringList{vh, vh};
+    QTest::newRow("changed, overwrite") << "change" << B{MessageBox::Yes, MessageBox::Overwrite}
+                                        << QStringList{overwriteQuestion, changed, saved} << three
+                                        << QStringList{vh, vh};
+    QTest::newRow("changed, save as new")
+        << "change" << B{MessageBox::Yes, MessageBox::SaveAsNew} << QStringList{overwriteQuestion, changed, saved}
+        << three << QStringList{theirs, vh, theirs, vh};
+    QTest::newRow("changed, cancel") << "change" << B{MessageBox::Yes, MessageBox::Cancel}
+                                     << QStringList{overwriteQuestion, changed} << three << QStringList{theirs, theirs};
+    QTest::newRow("deleted, save as new")
+        << "delete" << B{MessageBox::SaveAsNew} << QStringList{deletedAlone, saved} << two << QStringList{vh, vh};
+    QTest::newRow("deleted, cancel") << "delete" << B{MessageBox::Cancel} << QStringList{deletedAlone} << two
+                                     << QStringList{};
+    QTest::newRow("deleted, the same names saved again, overwrite")
+        << "delete and add" << B{MessageBox::Yes, MessageBox::Overwrite}
+        << QStringList{overwriteQuestion, deletedBesides, saved} << three << QStringList{vh, vh};
+    QTest::newRow("deleted, the same names saved again, cancel")
+        << "delete and add" << B{MessageBox::Yes, MessageBox::Cancel} << QStringList{overwriteQuestion, deletedBesides}
+        << three << QStringList{theirs, theirs};
+}
+
+void TestSaving::changesMeanwhileAreNotOverwrittenUnasked()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(int, buttons);
+    QFETCH(QStringList, rankings);
+    GuiFixture fixture;
+    useRoundCoefficients(fixture.store(), 13);
+    openReport(dairyVictoria());
+    // The paddock is saved, then loaded as the Load Paddock window loads it.
+    QTest::mouseClick(report()->cmdSave, Qt::LeftButton);
+    MessageBox::clear();
+    SqliteStore mine(fixture.store());
+    state().chkLoad = true;
+    state().loaded = mine.loadPair(QStringLiteral("Glenrowan"), QStringLiteral("River flat"));
+    QVERIFY(state().loaded);
+
+    // Another copy of the program, with its own connection, meanwhile.
+    SqliteStore other(fixture.store());
+    paddock::Rows theirs = {sampleInfo(QStringLiteral("Glenrowan"), QStringLiteral("River flat"), 5),
+                            sampleCode(QStringLiteral("Glenrowan"), QStringLiteral("River flat"), 5)};
+    theirs.info[paddock::colPrunoff] = theirs.code[paddock::colPrunoff] = QStringLiteral("theirs");
+    if (meanwhile == QLatin1String("change"))
+        QVERIFY(other.overwrite(QStringLiteral("Glenrowan"), QStringLiteral("River flat"), theirs));
+    else if (meanwhile.startsWith(QLatin1String("delete")))
+        QVERIFY(other.remove(QStringLiteral("Glenrowan"), QStringLiteral("River flat")));
+    if (meanwhile == QLatin1String("delete and add"))
+        other.add(theirs);
+
+    for (int answer : answers)
+        MessageBox::armAnswers({MessageBox::Button(answer)});
+    QTest::mouseClick(report()->cmdSave, Qt::LeftButton);
+    if (meanwhile == QLatin1String("save again"))
+        QTest::mouseClick(report()->cmdSave, Qt::LeftButton);
+    QVERIFY2(MessageBox::shownTexts() == messages,
+             qPrintable(MessageBox::shownTexts().join(QStringLiteral("\n---\n"))));
+    if (buttons) {
+        const MessageBox::Shown conflict = MessageBox::shown().at(messages.size() - (messages.last() == saved ? 2 : 1));
+        QCOMPARE(conflict.buttons, buttons);
+        QCOMPARE(conflict.title, QStringLiteral("Warning"));
+    }
+    QStringList stored = savedRankings(fixture.store(), "farmInfo") + savedRankings(fixture.store(), "farmCode");
+    QCOMPARE(stored, rankings);
+    const QStringList halves =
+        querySql(fixture.store(),
+                 QStringLiteral(
+                     "SELECT count(*) FROM farmInfo i WHERE NOT EXISTS (SELECT 1 FROM farmCode c WHERE c.ID = i.ID)"));
+    QCOMPARE(halves, QStringList{QStringLiteral("0")});
     verifyMessageBoxesConsumed();
 }
 

@@ -3,6 +3,7 @@
 #include "pgtestserver.h"
 #include "samplepaddock.h"
 #include "store/paddockstore.h"
+#include "store/pairdigest.h"
 #include "store/postgresstore.h"
 #include "store/sqlitestore.h"
 #include "testsupport.h"
@@ -85,6 +86,30 @@ QStringList contents()
     return rows;
 }
 
+// The side table as "codeID infoID digest-length", by codeID.
+QStringList sideTable(Backend& backend)
+{
+    return backend.query(QStringLiteral("SELECT codeID || ' ' || infoID || ' ' || length(digest) FROM paddockCheck "
+                                        "ORDER BY codeID"));
+}
+
+// Each pair of a farm as "paddock=check" (0 unchecked, 1 intact, 2 altered, 3 incomplete), sorted.
+QStringList checksOf(const std::vector<SavedPair>& pairs)
+{
+    QStringList checks;
+    for (const SavedPair& pair : pairs)
+        checks << pair.rows.code[paddock::colPaddock].toString() + QLatin1Char('=') + QString::number(int(pair.check));
+    checks.sort();
+    return checks;
+}
+
+// The rows of both paddock tables as "ID region", for telling whether a write changed anything.
+QStringList regions(Backend& backend)
+{
+    return backend.query(QStringLiteral("SELECT ID || ' ' || region FROM farmInfo UNION ALL "
+                                        "SELECT ID || ' ' || region FROM farmCode ORDER BY 1"));
+}
+
 // Names sorted as both stores sort them: by their UTF-8 bytes.
 QStringList byteOrder(QStringList names)
 {
@@ -121,6 +146,18 @@ private Q_SLOTS:
     void brokenCoefficientTables();
     void failureBetweenTheRowsLeavesNeither_data();
     void failureBetweenTheRowsLeavesNeither();
+    void everyWriteKeepsTheDigest_data();
+    void everyWriteKeepsTheDigest();
+    void alteredBehindTheStoresBack_data();
+    void alteredBehindTheStoresBack();
+    void pairsWithoutDigestOrFarmInfo_data();
+    void pairsWithoutDigestOrFarmInfo();
+    void writesNameThePairTheyExpect_data();
+    void writesNameThePairTheyExpect();
+    void farmRows_data();
+    void farmRows();
+    void checkCoversTheCoefficients_data();
+    void checkCoversTheCoefficients();
 
 private:
     static void addBackendColumn();
@@ -568,6 +605,360 @@ void TestBackends::failureBetweenTheRowsLeavesNeither()
         QVERIFY2(error.message().contains(QLatin1String("disk trouble")), qPrintable(error.message()));
     }
     QCOMPARE(contents(), before);
+}
+
+// Each write of a pair, and what the side table holds after it: "codeID infoID 64" per pair.
+void TestBackends::everyWriteKeepsTheDigest_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QStringList>("sideTable");
+    // Saved before each: North (IDs 1/1) and Other (2/2).
+    const std::pair<const char*, QStringList> cases[] = {
+        {"add", {"1 1 64", "2 2 64", "3 3 64"}},
+        {"addAll, new pairs", {"1 1 64", "2 2 64", "3 3 64", "4 4 64"}},
+        {"addAll, overwriting", {"1 1 64", "2 2 64", "3 3 64"}},
+        {"overwrite", {"1 1 64", "2 2 64"}},
+        {"overwritePair", {"1 1 64", "2 2 64"}},
+        {"remove", {"2 2 64"}},
+        {"removePair", {"2 2 64"}},
+    };
+    for (const char* backend : backends) {
+        for (const auto& [write, table] : cases)
+            QTest::addRow("%s: %s", backend, write) << backend << write << table;
+    }
+}
+
+void TestBackends::everyWriteKeepsTheDigest()
+{
+    Backend& backend = fresh();
+    QFETCH(QString, write);
+    QFETCH(QStringList, sideTable);
+    const QString farm = QStringLiteral("Hillview");
+    const QString north = QStringLiteral("North");
+    store::open()->add(pair(farm, north, 1));
+    store::open()->add(pair(farm, QStringLiteral("Other"), 2));
+    const std::unique_ptr<PaddockStore> opened = store::open();
+    const SavedPair loaded = opened->loadPair(farm, north).value();
+    QCOMPARE(loaded.check, PairCheck::Intact);
+    QString written = north;
+    if (write == QLatin1String("add")) {
+        written = QStringLiteral("Third");
+        opened->add(pair(farm, written, 3));
+    } else if (write == QLatin1String("addAll, new pairs")) {
+        written = QStringLiteral("Fourth");
+        QCOMPARE(opened->addAll({pair(farm, QStringLiteral("Third"), 3), pair(farm, written, 4)},
+                                DuplicatePolicy::Add),
+                 (AddAllCounts{2, 0, 0}));
+    } else if (write == QLatin1String("addAll, overwriting")) {
+        // North is rewritten in place, Third is added.
+        QCOMPARE(opened->addAll({pair(farm, north, 3), pair(farm, QStringLiteral("Third"), 4)},
+                                DuplicatePolicy::Overwrite),
+                 (AddAllCounts{1, 1, 0}));
+    } else if (write == QLatin1String("overwrite")) {
+        QVERIFY(opened->overwrite(farm, north, pair(farm, north, 3)));
+    } else if (write == QLatin1String("overwritePair")) {
+        PairVersion version;
+        QCOMPARE(opened->overwritePair(loaded.version, pair(farm, north, 3), &version), PairWrite::Done);
+        QCOMPARE(version, store::open()->loadPair(farm, north)->version);
+    } else if (write == QLatin1String("remove")) {
+        QVERIFY(opened->remove(farm, north));
+    } else {
+        QCOMPARE(opened->removePair(loaded.version), PairWrite::Done);
+    }
+    QCOMPARE(::sideTable(backend), sideTable);
+    // Each digest kept is that of the rows as another connection reads them back, and an overwrite
+    // changed the one of its pair.
+    for (const SavedPair& now : store::open()->listPairs(farm)) {
+        QCOMPARE(now.check, PairCheck::Intact);
+        QCOMPARE(backend.query(QStringLiteral("SELECT digest FROM paddockCheck WHERE codeID = %1")
+                                   .arg(now.version.codeId)),
+                 QStringList{QString::fromLatin1(now.version.digest)});
+        QCOMPARE(now.version.digest, store::pairDigest(now.rows.info, now.rows.code));
+        if (now.version.codeId == 1)
+            QCOMPARE(now.version.digest == loaded.version.digest, write.startsWith(QLatin1String("add")) &&
+                                                                      write != QLatin1String("addAll, overwriting"));
+    }
+    if (write.startsWith(QLatin1String("remove")))
+        QVERIFY(!store::open()->loadPair(farm, north));
+    else
+        QCOMPARE(store::open()->loadPair(farm, written)->check, PairCheck::Intact);
+}
+
+void TestBackends::alteredBehindTheStoresBack_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QString>("change");
+    const std::pair<const char*, const char*> cases[] = {
+        {"a word changed in farmCode", "UPDATE farmCode SET effluent = 'yas' WHERE ID = 2"},
+        {"a letter changed in farmInfo", "UPDATE farmInfo SET whyprunoff = 'Slope,Proximitx,' WHERE ID = 2"},
+        {"a list index changed", "UPDATE farmCode SET slope = slope + 1 WHERE ID = 2"},
+        {"the region number changed", "UPDATE farmInfo SET regionno = 5 WHERE ID = 2"},
+        {"a value emptied", "UPDATE farmCode SET region = NULL WHERE ID = 2"},
+        {"the rainfall nudged", "UPDATE farmInfo SET rainfall = rainfall + 0.001 WHERE ID = 2"},
+    };
+    for (const char* backend : backends) {
+        for (const auto& [name, change] : cases)
+            QTest::addRow("%s: %s", backend, name) << backend << change;
+    }
+}
+
+void TestBackends::alteredBehindTheStoresBack()
+{
+    Backend& backend = fresh();
+    QFETCH(QString, change);
+    const QString farm = QStringLiteral("Hillview");
+    store::open()->add(pair(farm, QStringLiteral("Other"), 1));
+    store::open()->add(pair(farm, QStringLiteral("North"), 7));
+    store::open()->add(pair(farm, QStringLiteral("Last"), 1));
+    const PairVersion before = store::open()->loadPair(farm, QStringLiteral("North"))->version;
+    backend.exec(change);
+    const std::unique_ptr<PaddockStore> reader = store::open();
+    const std::optional<SavedPair> loaded = reader->loadPair(farm, QStringLiteral("North"));
+    QCOMPARE(loaded->check, PairCheck::Altered);
+    QVERIFY(loaded->version.digest != before.digest);
+    QCOMPARE(checksOf(reader->listPairs(farm)), (QStringList{"Last=1", "North=2", "Other=1"}));
+    // A write naming the pair as it was before the change does not go through.
+    QCOMPARE(reader->overwritePair(before, pair(farm, QStringLiteral("North"), 8)), PairWrite::Changed);
+    QCOMPARE(reader->removePair(before), PairWrite::Changed);
+    // Overwriting it as it now is keeps a new digest: the pair is intact again.
+    QCOMPARE(reader->overwritePair(loaded->version, pair(farm, QStringLiteral("North"), 8)), PairWrite::Done);
+    QCOMPARE(store::open()->loadPair(farm, QStringLiteral("North"))->check, PairCheck::Intact);
+}
+
+void TestBackends::pairsWithoutDigestOrFarmInfo_data()
+{
+    forEachSaved_data();
+}
+
+void TestBackends::pairsWithoutDigestOrFarmInfo()
+{
+    Backend& backend = fresh();
+    const QString farm = QStringLiteral("Farm");
+    for (const char* name : {"A", "B", "C", "D"})
+        store::open()->add(pair(farm, QLatin1String(name), 1));
+    // Pairs saved before the side table existed have no row in it; one paddock lost its farmInfo row,
+    // another was saved twice without digests (the first farmInfo row of the names pairs with the first
+    // farmCode row), and one still has its digest.
+    backend.exec(QStringLiteral("DELETE FROM paddockCheck WHERE codeID <> 4"));
+    backend.exec(QStringLiteral("DELETE FROM farmInfo WHERE paddock = 'B'"));
+    store::open()->add(pair(farm, QStringLiteral("C"), 2));
+    backend.exec(QStringLiteral("DELETE FROM paddockCheck WHERE codeID = 5"));
+    const std::vector<SavedPair> pairs = store::open()->listPairs(farm);
+    QCOMPARE(checksOf(pairs), (QStringList{"A=0", "B=3", "C=0", "C=0", "D=1"}));
+    // Without a digest, the second C pairs with the first farmInfo row of its names as well.
+    QStringList ids;
+    for (const SavedPair& p : pairs)
+        ids << QStringLiteral("%1/%2").arg(p.version.codeId).arg(p.version.infoId);
+    ids.sort();
+    QCOMPARE(ids, (QStringList{"1/1", "2/0", "3/3", "4/4", "5/3"}));
+
+    const std::unique_ptr<PaddockStore> opened = store::open();
+    const SavedPair half = opened->loadPair(farm, QStringLiteral("B")).value();
+    QCOMPARE(half.check, PairCheck::Incomplete);
+    QVERIFY(half.rows.info[paddock::colName].isNull());
+    // As overwrite() does, a pair without its farmInfo row is never overwritten; it can be deleted.
+    QCOMPARE(opened->overwritePair(half.version, pair(farm, QStringLiteral("B"), 2)), PairWrite::Gone);
+    QCOMPARE(opened->removePair(half.version), PairWrite::Done);
+    QVERIFY(!opened->loadPair(farm, QStringLiteral("B")));
+    // An unchecked pair is written as any other, and is checked from then on.
+    const SavedPair unchecked = opened->loadPair(farm, QStringLiteral("A")).value();
+    QCOMPARE(opened->overwritePair(unchecked.version, pair(farm, QStringLiteral("A"), 3)), PairWrite::Done);
+    QCOMPARE(opened->loadPair(farm, QStringLiteral("A"))->check, PairCheck::Intact);
+    QCOMPARE(sideTable(backend), (QStringList{"1 1 64", "4 4 64"}));
+}
+
+void TestBackends::writesNameThePairTheyExpect_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<int>("outcome");
+    const std::pair<const char*, PairWrite> cases[] = {
+        {"nothing", PairWrite::Done},
+        {"overwrite", PairWrite::Changed},
+        {"delete", PairWrite::Gone},
+        {"delete and add", PairWrite::Gone},
+        {"edit", PairWrite::Changed},
+        {"lose farmInfo", PairWrite::Gone},
+        {"lose farmCode", PairWrite::Gone},
+    };
+    for (const char* backend : backends) {
+        for (bool remove : {false, true}) {
+            for (const auto& [meanwhile, outcome] : cases)
+                QTest::addRow("%s: %s, %s meanwhile", backend, remove ? "delete" : "overwrite", meanwhile)
+                    << backend << meanwhile << remove << int(outcome);
+        }
+    }
+}
+
+void TestBackends::writesNameThePairTheyExpect()
+{
+    Backend& backend = fresh();
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, remove);
+    QFETCH(int, outcome);
+    const QString farm = QStringLiteral("Hillview");
+    const QString north = QStringLiteral("North");
+    // Two copies of the program, each with its own connection to the store.
+    const std::unique_ptr<PaddockStore> mine = store::open();
+    const std::unique_ptr<PaddockStore> theirs = store::open();
+    mine->add(pair(farm, north, 1));
+    mine->add(pair(farm, QStringLiteral("Untouched"), 4));
+    const SavedPair loaded = mine->loadPair(farm, north).value();
+    if (meanwhile == QLatin1String("overwrite"))
+        QVERIFY(theirs->overwrite(farm, north, pair(farm, north, 2)));
+    else if (meanwhile.startsWith(QLatin1String("delete")))
+        QVERIFY(theirs->remove(farm, north));
+    if (meanwhile == QLatin1String("delete and add"))
+        theirs->add(pair(farm, north, 1));
+    else if (meanwhile == QLatin1String("edit"))
+        backend.exec(QStringLiteral("UPDATE farmCode SET slope = 3 - slope WHERE ID = 1"));
+    else if (meanwhile == QLatin1String("lose farmInfo"))
+        backend.exec(QStringLiteral("DELETE FROM farmInfo WHERE ID = 1"));
+    else if (meanwhile == QLatin1String("lose farmCode"))
+        backend.exec(QStringLiteral("DELETE FROM farmCode WHERE ID = 1"));
+    const QStringList before = regions(backend);
+
+    PairVersion written;
+    const PairWrite result =
+        remove ? mine->removePair(loaded.version) : mine->overwritePair(loaded.version, pair(farm, north, 3), &written);
+    QCOMPARE(int(result), outcome);
+    if (result != PairWrite::Done) {
+        QCOMPARE(regions(backend), before);
+        return;
+    }
+    if (remove) {
+        QVERIFY(!theirs->loadPair(farm, north));
+        QCOMPARE(sideTable(backend), QStringList{"2 2 64"});
+        return;
+    }
+    const SavedPair now = theirs->loadPair(farm, north).value();
+    QCOMPARE(now.version, written);
+    QCOMPARE(now.check, PairCheck::Intact);
+    QCOMPARE(now.rows.code[paddock::colRegion].toString(), QStringLiteral("Gippsland 3"));
+    // The version handed back names the pair as it now is: the next write of the same copy goes through,
+    // one naming the pair as first loaded does not.
+    QCOMPARE(mine->overwritePair(written, pair(farm, north, 5), &written), PairWrite::Done);
+    QCOMPARE(mine->overwritePair(loaded.version, pair(farm, north, 6)), PairWrite::Changed);
+    QCOMPARE(theirs->removePair(now.version), PairWrite::Changed);
+    QCOMPARE(theirs->removePair(written), PairWrite::Done);
+}
+
+// A farm's rows as "codeID/infoID" per paddock, "-" for a missing row.
+void TestBackends::farmRows_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("farm");
+    QTest::addColumn<QStringList>("expected");
+    struct Case
+    {
+        const char* name;
+        QStringList steps; // "add F P V" or "lose T ID"
+        const char* farm;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a farm without paddocks", {"add Other A 1"}, "Farm", {}},
+        {"pairs in the order saved, other farms and other cases left out",
+         {"add Farm B 1", "add Other A 2", "add Farm A 3", "add farm A 4", "add Farm C 5"},
+         "Farm",
+         {"1/1", "3/3", "5/5"}},
+        {"a paddock saved twice pairs up row by row",
+         {"add Farm A 1", "add Farm B 2", "add Farm A 3"},
+         "Farm",
+         {"1/1", "2/2", "3/3"}},
+        {"half pairs: the first farmInfo row left pairs with the first farmCode row",
+         {"add Farm A 1", "add Farm B 2", "add Farm A 3", "lose farmInfo 1", "lose farmCode 2"},
+         "Farm",
+         {"1/3", "3/-", "-/2"}},
+        {"hostile names", {"add x');DROP P 1", "add % P 2", "add X');drop P 3"}, "x');DROP", {"1/1"}},
+    };
+    for (const char* backend : backends) {
+        for (const Case& c : cases)
+            QTest::addRow("%s: %s", backend, c.name) << backend << c.steps << QString::fromUtf8(c.farm) << c.expected;
+    }
+}
+
+void TestBackends::farmRows()
+{
+    Backend& backend = fresh();
+    QFETCH(QStringList, steps);
+    QFETCH(QString, farm);
+    QFETCH(QStringList, expected);
+    for (const QString& step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("add"))
+            store::open()->add(pair(words[1], words[2], words[3].toInt()));
+        else
+            backend.exec(QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(words[1], words[2]));
+    }
+    QStringList found;
+    for (const SavedPaddockRows& rows : store::open()->farmRows(farm)) {
+        const auto idOf = [&](const std::optional<paddock::Record>& row) {
+            if (!row)
+                return QStringLiteral("-");
+            // Each row is read whole, and belongs to the farm asked for.
+            const paddock::Record& saved = *row;
+            if (saved[paddock::colName].toString() != farm || saved[paddock::colRegion].toString().isEmpty())
+                return QStringLiteral("?");
+            return saved[paddock::colID].toString();
+        };
+        found << idOf(rows.code) + QLatin1Char('/') + idOf(rows.info);
+        if (rows.code && rows.info)
+            QCOMPARE((*rows.code)[paddock::colPaddock], (*rows.info)[paddock::colPaddock]);
+    }
+    QCOMPARE(found, expected);
+}
+
+void TestBackends::checkCoversTheCoefficients_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("expected");
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"sound", "", ""},
+        {"a negative value", "UPDATE n_runoff SET source = -source WHERE ID = 16", "n_runoff, region 16"},
+        {"not a finite number", "UPDATE p_runoff SET transport = 'Infinity' WHERE ID = 3", "p_runoff, region 3"},
+        {"a region's row missing", "DELETE FROM p_drainage WHERE ID = 7", "p_drainage, region 7: the row is missing"},
+        {"a block of weights off", "UPDATE n_drainage SET w_rainfall = w_rainfall + 0.25 WHERE ID = 12",
+         "n_drainage, region 12"},
+    };
+    for (const char* backend : backends) {
+        for (const auto& [name, damage, expected] : cases)
+            QTest::addRow("%s: %s", backend, name) << backend << damage << expected;
+    }
+}
+
+void TestBackends::checkCoversTheCoefficients()
+{
+    Backend& backend = fresh();
+    QFETCH(QString, damage);
+    QFETCH(QString, expected);
+    store::open()->add(pair(QStringLiteral("Farm"), QStringLiteral("A"), 1));
+    if (!damage.isEmpty())
+        backend.exec(damage);
+    const std::unique_ptr<PaddockStore> opened = store::open();
+    const bool server = QByteArray(QTest::currentDataTag()).startsWith("server");
+    if (expected.isEmpty()) {
+        QVERIFY(opened->check());
+        return;
+    }
+    if (!server) {
+        // The file says it is damaged and leaves the rest to its repair.
+        QVERIFY(!opened->check());
+        return;
+    }
+    // The server names what is wrong and says that it is not repaired from here.
+    try {
+        opened->check();
+        QFAIL("the damaged coefficients went unnoticed");
+    } catch (const StoreError& error) {
+        QCOMPARE(error.kind(), StoreErrorKind::Damaged);
+        QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("not repaired by Quorlan")), qPrintable(error.message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBackends)

@@ -1,7 +1,7 @@
-#include "store/storefile.h"
 #include "samplepaddock.h"
 #include "store/paddockstore.h"
 #include "store/sqlitestore.h"
+#include "store/storefile.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -156,7 +156,8 @@ void TestPaddocks::awkwardNames()
     QCOMPARE((*row)[paddock::colPaddock].toString(), paddock);
 
     QVERIFY(store::open()->overwrite(farm, paddock, {sampleInfo(farm, paddock, 2), sampleCode(farm, paddock, 2)}));
-    QCOMPARE(store::open()->findFarmCode(farm, paddock).value()[paddock::colRegion].toString(), QStringLiteral("Gippsland 2"));
+    QCOMPARE(store::open()->findFarmCode(farm, paddock).value()[paddock::colRegion].toString(),
+             QStringLiteral("Gippsland 2"));
 
     QVERIFY(store::open()->remove(farm, paddock));
     QVERIFY(!store::open()->farmInfoExists(farm, paddock));
@@ -368,6 +369,9 @@ void TestPaddocks::killedSaverLeavesWholePairs()
             QVERIFY2(saved.contains(QString::number(n)), qPrintable(QStringLiteral("paddock %1 was lost").arg(n)));
     }
     QVERIFY(!acknowledged.isEmpty());
+    qInfo("20 saver processes killed mid-save: %d saves acknowledged, none lost, no half pair, integrity_check ok "
+          "after each kill",
+          int(acknowledged.size()));
 }
 
 QTEST_GUILESS_MAIN(TestPaddocks)

@@ -208,10 +208,15 @@ void TestServer::failures_data()
         << address(database, "quorlan") << "UPDATE quorlan_schema SET version = 0" << false
         << int(StoreErrorKind::NotAStore)
         << QStringList{"The paddock store " + address(database, "quorlan") + " has schema version 0",
-                       "schema version 1 only", "older"};
+                       "schema version 2 only", "older"};
+    QTest::newRow("schema version 1, before the side table")
+        << address(database, "quorlan") << "UPDATE quorlan_schema SET version = 1" << false
+        << int(StoreErrorKind::NotAStore)
+        << QStringList{"has schema version 1", "schema version 2 only",
+                       "\"quorlan-cli init-store --store " + address(database, "quorlan") + "\" upgrades it"};
     QTest::newRow("newer schema version")
-        << address(database, "quorlan") << "UPDATE quorlan_schema SET version = 2" << false
-        << int(StoreErrorKind::NotAStore) << QStringList{"has schema version 2", "schema version 1 only", "newer"};
+        << address(database, "quorlan") << "UPDATE quorlan_schema SET version = 3" << false
+        << int(StoreErrorKind::NotAStore) << QStringList{"has schema version 3", "schema version 2 only", "newer"};
     QTest::newRow("not an address") << "postgresql://quorlan:typed-password@/db?%zz=1" << QString() << false
                                     << int(StoreErrorKind::Other) << QStringList{"not a PostgreSQL connection address"};
 }
@@ -246,7 +251,7 @@ void TestServer::failures()
     }
     // Nothing was written, and the store itself is still usable.
     QCOMPARE(m_database->query(QStringLiteral("SELECT count(*) FROM farmInfo")).join(QString()), before);
-    m_database->exec(QStringLiteral("UPDATE quorlan_schema SET version = 1"));
+    m_database->exec(QStringLiteral("UPDATE quorlan_schema SET version = %1").arg(store::serverSchemaVersion));
     QVERIFY(PostgresStore(m_database->uri()).check());
 }
 
@@ -355,7 +360,7 @@ void TestServer::checkOnTheServer()
     QVERIFY(store.check());
     QCOMPARE(store::checkAndRepair(store), std::nullopt);
     const PostgresStore::Summary summary = store.summary();
-    QCOMPARE(summary.schemaVersion, 1);
+    QCOMPARE(summary.schemaVersion, 2);
     QCOMPARE(summary.farmInfoRows, 1);
     QCOMPARE(summary.farmCodeRows, 1);
     QCOMPARE(summary.coefficientRows, 7 * 29);

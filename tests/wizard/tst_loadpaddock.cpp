@@ -1,10 +1,11 @@
 #include "samplepaddock.h"
-#include "wizard/frmLoadPaddock.h"
 #include "store/paddockstore.h"
+#include "store/sqlitestore.h"
 #include "storedamage.h"
 #include "testsupport.h"
-#include "wizard/frmInfo.h"
 #include "ui/messagebox.h"
+#include "wizard/frmInfo.h"
+#include "wizard/frmLoadPaddock.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -136,6 +137,12 @@ private Q_SLOTS:
     void unusableStoreGivesOneMessage();
     void storeLostWhileOpenGivesOneMessagePerAction();
     void loadOfAPaddockGoneMeanwhileLoadsNothing();
+    void pairsNoLongerAsSavedAreFlagged_data();
+    void pairsNoLongerAsSavedAreFlagged();
+    void valuesOutsideTheListsAreNamedOnLoad();
+    void deleteAsksWhenChangedMeanwhile_data();
+    void deleteAsksWhenChangedMeanwhile();
+    void repairMessageNamesWhatItCouldNotVouchFor();
 };
 
 void TestLoadPaddock::windowAsDrawn()
@@ -445,10 +452,11 @@ void TestLoadPaddock::damagedStoreIsRepairedOnOpening()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages[0].contains(QStringLiteral("%1 paddocks were recovered").arg(300 - lost.size())),
              qPrintable(messages[0]));
-    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(fixture.store() + QStringLiteral(".damaged"))),
+    const QStringList kept = QDir(fixture.folder()).entryList({QStringLiteral("tvok.mdb.damaged-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(QDir(fixture.folder()).filePath(kept.constFirst()))),
              qPrintable(messages[0]));
     QCOMPARE(sorted(entries(cboFarm())), sorted(farms));
-    QVERIFY(QFileInfo::exists(fixture.store() + QStringLiteral(".damaged")));
     QVERIFY(!QFileInfo::exists(fixture.store() + QStringLiteral(".blk")));
     chooseFarm(QStringLiteral("Farm 29"));
     QCOMPARE(LstPaddock()->count(),
@@ -472,8 +480,7 @@ void TestLoadPaddock::deleteChecksTheStoreAgain()
     click("cmdDel");
     const QStringList messages = takeMessages();
     QCOMPARE(messages.size(), 2);
-    // The paddock is deleted before the check; of the others, those whose printed row was on the
-    // page are not whole again and do not count as recovered.
+    // Only paddocks with both rows count as recovered; those that lost their farmInfo row are named.
     QVERIFY2(messages[0].contains(QStringLiteral("%1 paddocks were recovered").arg(299 - lost)),
              qPrintable(messages[0]));
     QCOMPARE(messages[1], QStringLiteral("Paddock ") + deleted + QStringLiteral("is successfully deleted!"));
@@ -485,8 +492,8 @@ void TestLoadPaddock::unusableStoreGivesOneMessage_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("header destroyed") << "header"
-                                      << "damaged beyond repair";
+    QTest::newRow("not a store at all") << "text"
+                                        << "damaged beyond repair";
     QTest::newRow("store missing") << "missing"
                                    << "tvok.mdb is missing";
 }
@@ -497,9 +504,10 @@ void TestLoadPaddock::unusableStoreGivesOneMessage()
     QFETCH(QString, expected);
     GuiFixture fixture;
     save(QStringLiteral("Hillview"), QStringLiteral("North"));
-    if (kind == QLatin1String("header"))
-        writeBytes(fixture.store(), 0, QByteArray(100, char(0x5A)));
-    else
+    if (kind == QLatin1String("text")) {
+        QFile::remove(fixture.store());
+        writeBytes(fixture.store(), 0, QByteArray("Paddock notes, typed into the wrong file.\n").repeated(300));
+    } else
         QFile::remove(fixture.store());
     const QByteArray before = fileBytes(fixture.store());
     openWindow();
@@ -564,6 +572,185 @@ void TestLoadPaddock::loadOfAPaddockGoneMeanwhileLoadsNothing()
     QVERIFY(Screens::instance().isVisible(ScreenId::frmLoadPaddock));
     QCOMPARE(entries(cboFarm()), QStringList{QStringLiteral("Riverside")});
     QCOMPARE(LstPaddock()->count(), 0);
+    verifyMessageBoxesConsumed();
+}
+
+void TestLoadPaddock::pairsNoLongerAsSavedAreFlagged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("tip");
+    const QString altered =
+        QStringLiteral("The saved rows of the paddock \"North\" of the farm \"Hillview\" no longer "
+                       "hold what Quorlan saved: they have been changed outside Quorlan, or damaged.");
+    const QString alteredTip =
+        QStringLiteral("The saved rows of this paddock no longer hold what Quorlan saved: changed "
+                       "outside Quorlan, or damaged.");
+    QTest::newRow("a word changed") << "UPDATE farmCode SET effluent = 'yas' WHERE paddock = 'North'" << altered
+                                    << alteredTip;
+    QTest::newRow("a report text changed")
+        << "UPDATE farmInfo SET prunoff = ' Low ' WHERE paddock = 'North'" << altered << alteredTip;
+    QTest::newRow("the farmInfo row lost")
+        << "DELETE FROM farmInfo WHERE paddock = 'North'"
+        << "The paddock \"North\" of the farm \"Hillview\" has lost its farmInfo "
+           "row: it loads, but the printed report leaves it out until it is saved "
+           "again."
+        << "This paddock has lost its farmInfo row: it loads, but the printed report "
+           "leaves it out until it is saved again.";
+}
+
+void TestLoadPaddock::pairsNoLongerAsSavedAreFlagged()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, notice);
+    QFETCH(QString, tip);
+    GuiFixture fixture;
+    save(QStringLiteral("Hillview"), QStringLiteral("East"), 1);
+    save(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
+    save(QStringLiteral("Hillview"), QStringLiteral("West"), 5);
+    execSql(fixture.store(), change);
+    openWindow();
+    chooseFarm(QStringLiteral("Hillview"));
+    // The names stay the paddocks' names; the flag is beside the name, for eyes and screen readers.
+    QCOMPARE(entries(LstPaddock()), (QStringList{"East", "North", "West"}));
+    for (int row = 0; row < 3; ++row) {
+        QListWidgetItem* item = LstPaddock()->item(row);
+        const bool flagged = item->text() == QLatin1String("North");
+        QCOMPARE(item->toolTip(), flagged ? tip : QString());
+        QCOMPARE(item->data(Qt::AccessibleDescriptionRole).toString(), flagged ? tip : QString());
+        QCOMPARE(item->icon().isNull(), !flagged);
+    }
+    choosePaddock(1);
+    click("cmdLoad");
+    const QList<MessageBox::Shown> shown = MessageBox::shown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.constFirst().text.startsWith(notice), qPrintable(shown.constFirst().text));
+    QCOMPARE(shown.constFirst().icon, MessageBox::Warning);
+    // The paddock is loaded all the same.
+    QVERIFY(Screens::instance().isVisible(ScreenId::frmInfo));
+    QCOMPARE(control<QLineEdit>(QStringLiteral("frmInfo"), QStringLiteral("txtPaddock"))->text(),
+             QStringLiteral("North"));
+    QVERIFY(state().loaded);
+    QCOMPARE(state().loaded->rows.code[paddock::colPaddock].toString(), QStringLiteral("North"));
+    verifyMessageBoxesConsumed();
+}
+
+void TestLoadPaddock::valuesOutsideTheListsAreNamedOnLoad()
+{
+    GuiFixture fixture;
+    save(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
+    // Every list answer at its first entry, then three values no list or map offers.
+    execSql(fixture.store(), QStringLiteral("UPDATE farmCode SET shape = 0, waterlogged = 0, feature = 0, soil = 0, "
+                                            "groundwater = 0, pbi = 0, spt = 0, prate = 0, nrate = 0, hotspot = 0, "
+                                            "timing = 0, erate = 0, emethod = 0, stockrate = 0, pasture = 0; "
+                                            "UPDATE farmCode SET enterprise = 'Goats', regionno = 45, slope = 7; "
+                                            "DELETE FROM paddockCheck;"));
+    openWindow();
+    chooseFarm(QStringLiteral("Hillview"));
+    choosePaddock(0);
+    click("cmdLoad");
+    QCOMPARE(takeMessages(),
+             QStringList{QStringLiteral("The saved paddock \"North\" of the farm \"Hillview\" holds values that "
+                                        "Quorlan's lists do not offer. They are kept as saved unless you change them:\n"
+                                        "  Enterprise: \"Goats\" is not one of Beef, Sheep, Dairy\n"
+                                        "  Region number: \"45\" is not a whole number from 1 to 29\n"
+                                        "  Slope: \"7\" is not a whole number from 0 to 3")});
+    verifyMessageBoxesConsumed();
+}
+
+void TestLoadPaddock::deleteAsksWhenChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("nothing meanwhile") << "nothing" << -1 << QStringList{"West"};
+    QTest::newRow("changed, deleted all the same") << "change" << int(MessageBox::Yes) << QStringList{"West"};
+    QTest::newRow("changed, kept") << "change" << int(MessageBox::No) << QStringList{"North", "West"};
+    QTest::newRow("deleted meanwhile") << "delete" << -1 << QStringList{"West"};
+}
+
+void TestLoadPaddock::deleteAsksWhenChangedMeanwhile()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, answer);
+    QFETCH(QStringList, left);
+    GuiFixture fixture;
+    save(QStringLiteral("Hillview"), QStringLiteral("North"), 3);
+    save(QStringLiteral("Hillview"), QStringLiteral("West"), 5);
+    openWindow();
+    chooseFarm(QStringLiteral("Hillview"));
+    choosePaddock(0);
+    // Another copy of the program, with its own connection, while the list is shown.
+    SqliteStore other(fixture.store());
+    if (meanwhile == QLatin1String("change"))
+        QVERIFY(other.overwrite(QStringLiteral("Hillview"), QStringLiteral("North"),
+                                {sampleInfo(QStringLiteral("Hillview"), QStringLiteral("North"), 8),
+                                 sampleCode(QStringLiteral("Hillview"), QStringLiteral("North"), 8)}));
+    else if (meanwhile == QLatin1String("delete"))
+        QVERIFY(other.remove(QStringLiteral("Hillview"), QStringLiteral("North")));
+    if (answer >= 0)
+        MessageBox::armAnswers({MessageBox::Button(answer)});
+    click("cmdDel");
+    const QList<MessageBox::Shown> shown = MessageBox::shown();
+    if (meanwhile == QLatin1String("change")) {
+        QCOMPARE(shown.constFirst().text, QStringLiteral("The paddock \"North\" of the farm \"Hillview\" has been "
+                                                         "changed in the store by another copy of Quorlan since the "
+                                                         "list was shown. Delete it all the same?"));
+        QCOMPARE(shown.constFirst().buttons, int(MessageBox::Yes | MessageBox::No));
+        QCOMPARE(shown.size(), answer == MessageBox::Yes ? 2 : 1);
+    } else if (meanwhile == QLatin1String("delete")) {
+        QCOMPARE(shown.constFirst().text,
+                 QStringLiteral("The paddock \"North\" of the farm \"Hillview\" is no longer in the store."));
+    } else {
+        QCOMPARE(shown.constLast().text, QStringLiteral("Paddock Northis successfully deleted!"));
+    }
+    QCOMPARE(querySql(fixture.store(), QStringLiteral("SELECT paddock FROM farmCode ORDER BY paddock")), left);
+    QCOMPARE(querySql(fixture.store(), QStringLiteral("SELECT paddock FROM farmInfo ORDER BY paddock")), left);
+    MessageBox::clear();
+    verifyMessageBoxesConsumed();
+}
+
+void TestLoadPaddock::repairMessageNamesWhatItCouldNotVouchFor()
+{
+    GuiFixture fixture;
+    addManyPaddocks(fixture.store(), 300);
+    for (int i = 0; i < 4; ++i)
+        save(QStringLiteral("Checked"), QStringLiteral("P%1").arg(i), i);
+    // An earlier repair's original, a pair altered on its page, a farmCode page and a coefficient
+    // page destroyed.
+    writeBytes(fixture.store() + QStringLiteral(".damaged"), 0, QByteArray("kept by an earlier version"));
+    const QByteArray bytes = fileBytes(fixture.store());
+    writeBytes(fixture.store(), bytes.lastIndexOf("Gippsland 2") + 2, QByteArray("P"));
+    const int page = pagesOf(fixture.store(), QStringLiteral("farmCode"), QStringLiteral("leaf")).value(5);
+    QStringList lost;
+    for (qint64 id : rowidsOnLeaf(fixture.store(), page))
+        lost << QStringLiteral("  Farm %1 / Paddock %2").arg(id / 10).arg(id);
+    destroyPage(fixture.store(), page);
+    destroyPage(fixture.store(),
+                pagesOf(fixture.store(), QStringLiteral("n_gaseous"), QStringLiteral("leaf")).value(0));
+
+    openWindow();
+    const QStringList messages = takeMessages();
+    QCOMPARE(messages.size(), 1);
+    const QStringList parts = messages[0].split(QStringLiteral("\n\n"));
+    QCOMPARE(parts.size(), 5);
+    const QStringList kept = QDir(fixture.folder()).entryList({QStringLiteral("tvok.mdb.damaged-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(parts[0], QStringLiteral("The paddock store was damaged and has been repaired: %1 paddocks were "
+                                      "recovered. The damaged store has been kept as %2.")
+                           .arg(304 - lost.size())
+                           .arg(QDir::toNativeSeparators(QDir(fixture.folder()).filePath(kept.constFirst()))));
+    QVERIFY2(parts[1].startsWith(QStringLiteral("Only one of the two saved rows of these paddocks could be recovered")),
+             qPrintable(parts[1]));
+    QCOMPARE(parts[1].section(QLatin1Char('\n'), 1),
+             lost.mid(0, 20).join(QLatin1Char('\n')) +
+                 (lost.size() > 20 ? QStringLiteral("\n  and %1 more").arg(lost.size() - 20) : QString()));
+    QCOMPARE(parts[2], QStringLiteral("The saved rows of these paddocks no longer hold what Quorlan saved (changed "
+                                      "outside Quorlan, or damaged); they are flagged in the paddock list:\n"
+                                      "  Checked / P2"));
+    QCOMPARE(parts[3], QStringLiteral("The coefficient tables have been restored from Quorlan's own copy."));
+    QCOMPARE(parts[4], QStringLiteral("The stores kept by earlier repairs are still there:\n  ") +
+                           QDir::toNativeSeparators(fixture.store() + QStringLiteral(".damaged")));
     verifyMessageBoxesConsumed();
 }
 
