@@ -277,8 +277,8 @@ void OpenLoadPaddockBareFloor(benchmark::State& state)
                              "LEFT JOIN pg_attribute a ON a.attrelid = to_regclass(t.name) AND a.attnum > 0 "
                              "AND NOT a.attisdropped ORDER BY t.n, a.attnum",
                              1, nullptr, tables, nullptr, nullptr, 0));
-        for (const char* table : {"n_runoff", "n_subsurface", "n_drainage", "n_gaseous", "p_runoff", "p_subsurface",
-                                  "p_drainage"}) {
+        for (const char* table :
+             {"n_runoff", "n_subsurface", "n_drainage", "n_gaseous", "p_runoff", "p_subsurface", "p_drainage"}) {
             PGresult* rows = PQexec(conn, (std::string("SELECT * FROM ") + table + " ORDER BY ID").c_str());
             for (int row = 0; row < PQntuples(rows); ++row) {
                 for (int column = 0; column < PQnfields(rows); ++column)

@@ -177,13 +177,12 @@ void forgetPair(pg::Connection& connection, qint64 infoId, qint64 codeId)
 // the one the side table names or else the first with the same names. `where` selects the farmCode rows.
 QString pairsSql(const QString& where)
 {
-    return QStringLiteral(
-               "SELECT c.*, k.digest, i.* FROM farmCode c "
-               "LEFT JOIN paddockCheck k ON k.codeID = c.ID "
-               "LEFT JOIN LATERAL (SELECT f.* FROM farmInfo f WHERE f.ID = k.infoID "
-               "UNION ALL (SELECT f.* FROM farmInfo f WHERE k.codeID IS NULL "
-               "AND (f.name || chr(31) || f.paddock) = (c.name || chr(31) || c.paddock) "
-               "AND f.name = c.name AND f.paddock = c.paddock ORDER BY f.ID LIMIT 1)) i ON true WHERE %1")
+    return QStringLiteral("SELECT c.*, k.digest, i.* FROM farmCode c "
+                          "LEFT JOIN paddockCheck k ON k.codeID = c.ID "
+                          "LEFT JOIN LATERAL (SELECT f.* FROM farmInfo f WHERE f.ID = k.infoID "
+                          "UNION ALL (SELECT f.* FROM farmInfo f WHERE k.codeID IS NULL "
+                          "AND (f.name || chr(31) || f.paddock) = (c.name || chr(31) || c.paddock) "
+                          "AND f.name = c.name AND f.paddock = c.paddock ORDER BY f.ID LIMIT 1)) i ON true WHERE %1")
         .arg(where);
 }
 
@@ -485,10 +484,10 @@ void PostgresStore::forEachSaved(const QString& farm, const std::function<void(c
 
 std::optional<SavedPair> PostgresStore::loadPair(const QString& farm, const QString& paddockName)
 {
-    const pg::Result result = connection().exec(
-        pairsSql(QStringLiteral("c.ID = (SELECT ID FROM farmCode WHERE %1 ORDER BY ID LIMIT 1)")
-                     .arg(QLatin1String(samePaddock))),
-        {farm, paddockName});
+    const pg::Result result =
+        connection().exec(pairsSql(QStringLiteral("c.ID = (SELECT ID FROM farmCode WHERE %1 ORDER BY ID LIMIT 1)")
+                                       .arg(QLatin1String(samePaddock))),
+                          {farm, paddockName});
     if (result.rows() == 0)
         return std::nullopt;
     return pairAt(result, 0);
@@ -636,8 +635,8 @@ bool PostgresStore::check()
                                         "is not repaired by Quorlan; its database administrator can restore it from "
                                         "a backup.")
                              .arg(location(), problems.join(QStringLiteral("; "))));
-    const QStringList coefficients = store::coefficientProblems(
-        [&db](const QString& table) -> std::unique_ptr<store::CoefficientTableRows> {
+    const QStringList coefficients =
+        store::coefficientProblems([&db](const QString& table) -> std::unique_ptr<store::CoefficientTableRows> {
             return std::make_unique<ServerTableRows>(db, table);
         });
     if (!coefficients.isEmpty())
@@ -698,18 +697,17 @@ void checkServerSchema(pg::Connection& connection)
     const int found = version->rows() == 1 ? int(version->integer(0, 0)) : 0;
     if (found == serverSchemaVersion)
         return;
-    throw pg::Error(StoreErrorKind::NotAStore,
-                    QStringLiteral("The paddock store %1 has schema version %2, and this Quorlan works with schema "
-                                   "version %3 only. %4")
-                        .arg(connection.location(), QString::number(found), QString::number(serverSchemaVersion),
-                             found > serverSchemaVersion
-                                 ? QStringLiteral("It was made by a newer Quorlan: use that one.")
-                             : found == 1
-                                 ? QStringLiteral("It was made by an older Quorlan and has not been upgraded: "
-                                                  "\"quorlan-cli init-store --store %1\" upgrades it, keeping "
-                                                  "its paddocks.")
-                                       .arg(connection.location())
-                                 : QStringLiteral("It was made by an older Quorlan and has not been upgraded.")));
+    throw pg::Error(
+        StoreErrorKind::NotAStore,
+        QStringLiteral("The paddock store %1 has schema version %2, and this Quorlan works with schema "
+                       "version %3 only. %4")
+            .arg(connection.location(), QString::number(found), QString::number(serverSchemaVersion),
+                 found > serverSchemaVersion ? QStringLiteral("It was made by a newer Quorlan: use that one.")
+                 : found == 1 ? QStringLiteral("It was made by an older Quorlan and has not been upgraded: "
+                                               "\"quorlan-cli init-store --store %1\" upgrades it, keeping "
+                                               "its paddocks.")
+                                    .arg(connection.location())
+                              : QStringLiteral("It was made by an older Quorlan and has not been upgraded.")));
 }
 
 bool serverHasStoreTables(pg::Connection& connection)
@@ -733,9 +731,10 @@ namespace {
 // The version of a store of an older schema that this program can upgrade; 0 for any other.
 int olderSchemaVersion(pg::Connection& connection)
 {
-    const pg::Result found = connection.exec(QStringLiteral("SELECT CASE WHEN to_regclass('quorlan_schema') IS NULL "
-                                                            "THEN 0 ELSE (SELECT max(version) FROM quorlan_schema) "
-                                                            "END"));
+    if (connection.exec(QStringLiteral("SELECT to_regclass('quorlan_schema') IS NULL")).text(0, 0) ==
+        QLatin1String("t"))
+        return 0;
+    const pg::Result found = connection.exec(QStringLiteral("SELECT max(version) FROM quorlan_schema"));
     const int version = found.isNull(0, 0) ? 0 : int(found.integer(0, 0));
     return version == 1 ? version : 0;
 }

@@ -418,9 +418,10 @@ std::vector<Table> tablesOf(Side& source, Side& target)
         }
         tables.push_back({name, columns, false});
     }
-    tables.push_back(
-        {QStringLiteral("paddockCheck"), {QStringLiteral("codeID"), QStringLiteral("infoID"), QStringLiteral("digest")},
-         false, true});
+    tables.push_back({QStringLiteral("paddockCheck"),
+                      {QStringLiteral("codeID"), QStringLiteral("infoID"), QStringLiteral("digest")},
+                      false,
+                      true});
     return tables;
 }
 

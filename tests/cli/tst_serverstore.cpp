@@ -158,7 +158,7 @@ void TestServerStore::initStoreUpgradesAnOlderStore()
     // A store as the first server schema made it: no side table of saved pairs.
     m_database->resetStore();
     store::setLocation(m_database->uri());
-    store::open()->add(rowsOf(sampleAssessment(QStringLiteral("Old"), QStringLiteral("One"), 1), {}, {}));
+    saveAssessment(*store::open(), sampleAssessment(QStringLiteral("Old"), QStringLiteral("One"), 1));
     store::setLocation(QString());
     const QByteArray before = exported(m_database->uri());
     m_database->exec(QStringLiteral("DROP TABLE paddockCheck; UPDATE quorlan_schema SET version = 1"));

@@ -647,14 +647,13 @@ void TestBackends::everyWriteKeepsTheDigest()
         opened->add(pair(farm, written, 3));
     } else if (write == QLatin1String("addAll, new pairs")) {
         written = QStringLiteral("Fourth");
-        QCOMPARE(opened->addAll({pair(farm, QStringLiteral("Third"), 3), pair(farm, written, 4)},
-                                DuplicatePolicy::Add),
+        QCOMPARE(opened->addAll({pair(farm, QStringLiteral("Third"), 3), pair(farm, written, 4)}, DuplicatePolicy::Add),
                  (AddAllCounts{2, 0, 0}));
     } else if (write == QLatin1String("addAll, overwriting")) {
         // North is rewritten in place, Third is added.
-        QCOMPARE(opened->addAll({pair(farm, north, 3), pair(farm, QStringLiteral("Third"), 4)},
-                                DuplicatePolicy::Overwrite),
-                 (AddAllCounts{1, 1, 0}));
+        QCOMPARE(
+            opened->addAll({pair(farm, north, 3), pair(farm, QStringLiteral("Third"), 4)}, DuplicatePolicy::Overwrite),
+            (AddAllCounts{1, 1, 0}));
     } else if (write == QLatin1String("overwrite")) {
         QVERIFY(opened->overwrite(farm, north, pair(farm, north, 3)));
     } else if (write == QLatin1String("overwritePair")) {
@@ -671,13 +670,13 @@ void TestBackends::everyWriteKeepsTheDigest()
     // changed the one of its pair.
     for (const SavedPair& now : store::open()->listPairs(farm)) {
         QCOMPARE(now.check, PairCheck::Intact);
-        QCOMPARE(backend.query(QStringLiteral("SELECT digest FROM paddockCheck WHERE codeID = %1")
-                                   .arg(now.version.codeId)),
-                 QStringList{QString::fromLatin1(now.version.digest)});
+        QCOMPARE(
+            backend.query(QStringLiteral("SELECT digest FROM paddockCheck WHERE codeID = %1").arg(now.version.codeId)),
+            QStringList{QString::fromLatin1(now.version.digest)});
         QCOMPARE(now.version.digest, store::pairDigest(now.rows.info, now.rows.code));
         if (now.version.codeId == 1)
-            QCOMPARE(now.version.digest == loaded.version.digest, write.startsWith(QLatin1String("add")) &&
-                                                                      write != QLatin1String("addAll, overwriting"));
+            QCOMPARE(now.version.digest == loaded.version.digest,
+                     write.startsWith(QLatin1String("add")) && write != QLatin1String("addAll, overwriting"));
     }
     if (write.startsWith(QLatin1String("remove")))
         QVERIFY(!store::open()->loadPair(farm, north));
@@ -775,12 +774,8 @@ void TestBackends::writesNameThePairTheyExpect_data()
     QTest::addColumn<bool>("remove");
     QTest::addColumn<int>("outcome");
     const std::pair<const char*, PairWrite> cases[] = {
-        {"nothing", PairWrite::Done},
-        {"overwrite", PairWrite::Changed},
-        {"delete", PairWrite::Gone},
-        {"delete and add", PairWrite::Gone},
-        {"edit", PairWrite::Changed},
-        {"lose farmInfo", PairWrite::Gone},
+        {"nothing", PairWrite::Done},        {"overwrite", PairWrite::Changed}, {"delete", PairWrite::Gone},
+        {"delete and add", PairWrite::Gone}, {"edit", PairWrite::Changed},      {"lose farmInfo", PairWrite::Gone},
         {"lose farmCode", PairWrite::Gone},
     };
     for (const char* backend : backends) {
