@@ -6,6 +6,10 @@
 //   add FARM|PADDOCK VARIANT       a pair saved, its rows marked "Gippsland VARIANT" in their region column
 //   overwrite FARM|PADDOCK VARIANT true|false
 //   remove FARM|PADDOCK true|false
+//   overwritePair FARM|PADDOCK VARIANT done|changed|gone|none
+//   removePair FARM|PADDOCK done|changed|gone|none
+//                                  as the windows do: the pair loaded, then written or deleted only if
+//                                  it is still as loaded ("none": there was no pair to load)
 //   failed KIND MESSAGE            the operation failed (nothing of it counts)
 // VARIANT is unique over every adviser: ADVISER * 1,000,000 + the operation's number.
 #include "samplepaddock.h"
@@ -13,8 +17,26 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+const char* outcome(PairWrite written)
+{
+    switch (written) {
+    case PairWrite::Done:
+        return "done";
+    case PairWrite::Changed:
+        return "changed";
+    case PairWrite::Gone:
+        break;
+    }
+    return "gone";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,13 +61,29 @@ int main(int argc, char** argv)
             if (choice < 4) {
                 store::open()->add({sampleInfo(farm, paddock, variant), sampleCode(farm, paddock, variant)});
                 std::printf("add %s %d\n", names.constData(), variant);
-            } else if (choice < 7) {
+            } else if (choice < 6) {
                 const bool done = store::open()->overwrite(
                     farm, paddock, {sampleInfo(farm, paddock, variant), sampleCode(farm, paddock, variant)});
                 std::printf("overwrite %s %d %s\n", names.constData(), variant, done ? "true" : "false");
-            } else {
+            } else if (choice < 7) {
                 const bool done = store::open()->remove(farm, paddock);
                 std::printf("remove %s %s\n", names.constData(), done ? "true" : "false");
+            } else {
+                // Loaded in one window, written a moment later from another opening of the store, as the
+                // Load Paddock window and saving do: other advisers may come in between.
+                const std::optional<SavedPair> loaded = store::open()->loadPair(farm, paddock);
+                QThread::usleep(random.bounded(2000u));
+                const char* verb = choice < 9 ? "overwritePair" : "removePair";
+                const char* result = "none";
+                if (loaded && choice < 9)
+                    result = outcome(store::open()->overwritePair(
+                        loaded->version, {sampleInfo(farm, paddock, variant), sampleCode(farm, paddock, variant)}));
+                else if (loaded)
+                    result = outcome(store::open()->removePair(loaded->version));
+                if (choice < 9)
+                    std::printf("%s %s %d %s\n", verb, names.constData(), variant, result);
+                else
+                    std::printf("%s %s %s\n", verb, names.constData(), result);
             }
         } catch (const StoreError& error) {
             std::printf("failed %d %s\n", int(error.kind()), error.message().simplified().toUtf8().constData());

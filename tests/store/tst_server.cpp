@@ -384,9 +384,10 @@ void TestServer::checkOnTheServer()
     }
 }
 
-// Several advisers at once on four shared paddocks, each in a process of its own: afterwards every
-// paddock has as many farmInfo rows as farmCode rows, paired in ID order (an overwrite rewrites both rows
-// of the same pair), as many pairs as were saved and not deleted, each written by a save that succeeded.
+// Several advisers at once on four shared paddocks, each in a process of its own, writing by names and
+// by the pair they loaded: afterwards every paddock has as many farmInfo rows as farmCode rows, paired
+// in ID order (an overwrite rewrites both rows of the same pair), as many pairs as were saved and not
+// deleted, each written by a save that succeeded, and each with the digest of what it holds.
 void TestServer::concurrentAdvisers()
 {
     constexpr int advisers = 6;
@@ -422,6 +423,10 @@ void TestServer::concurrentAdvisers()
                 written.insert(names + QLatin1Char(' ') + rest.section(QLatin1Char(' '), 2, 2));
             } else if (verb == QLatin1String("remove") && rest.endsWith(QLatin1String("true"))) {
                 --pairs[names];
+            } else if (verb == QLatin1String("overwritePair") && rest.endsWith(QLatin1String(" done"))) {
+                written.insert(names + QLatin1Char(' ') + rest.section(QLatin1Char(' '), 2, 2));
+            } else if (verb == QLatin1String("removePair") && rest.endsWith(QLatin1String(" done"))) {
+                --pairs[names];
             }
             ++done;
         }
@@ -439,8 +444,15 @@ void TestServer::concurrentAdvisers()
             for (const QString& region : info)
                 QVERIFY2(written.contains(names + QLatin1Char(' ') + region.section(QLatin1Char(' '), 1)),
                          qPrintable(names + QLatin1Char(' ') + region));
+            // Every write kept the digest of the pair it left, whatever ran beside it.
+            for (const SavedPair& pair : PostgresStore(m_database->uri()).listPairs(farm)) {
+                if (pair.rows.code[paddock::colPaddock].toString() == paddock)
+                    QCOMPARE(pair.check, PairCheck::Intact);
+            }
         }
     }
+    QCOMPARE(m_database->query(QStringLiteral("SELECT count(*) FROM paddockCheck")),
+             m_database->query(QStringLiteral("SELECT count(*) FROM farmCode")));
 }
 
 void TestServer::killedClientsLeaveWholePairs()
