@@ -453,18 +453,23 @@ qint64 coverage(const QByteArray& file, int size, int reserved = 0)
 
 int guessPageSize(const QByteArray& file)
 {
-    int best = 0;
-    qint64 bestCoverage = 0;
+    // A fraction of the true size reads only its own pages' worth (the rest falls inside pages). A
+    // multiple of it reads about as much as the true size, and more where the file has damaged pages
+    // that the multiple happens to step over: so the smallest size that reads nearly as much as the
+    // best one is the true size, not the one that reads most.
+    std::vector<std::pair<int, qint64>> covered;
+    qint64 most = 0;
     for (int size = 512; size <= 65536; size *= 2) {
-        // The true size reads as much as a multiple of it (every other page of it); a fraction of it
-        // reads only its own pages' worth. Ties go to the smaller size.
-        const qint64 covered = coverage(file, size);
-        if (covered > bestCoverage) {
-            bestCoverage = covered;
-            best = size;
-        }
+        covered.emplace_back(size, coverage(file, size));
+        most = std::max(most, covered.back().second);
     }
-    return best;
+    if (most == 0)
+        return 0;
+    for (const auto& [size, bytes] : covered) {
+        if (bytes * 10 >= most * 9)
+            return size;
+    }
+    return 0;
 }
 
 QByteArray freshHeader(int pageSize)
@@ -497,8 +502,7 @@ ScanResult scanFile(const QByteArray& file, const QList<TableShape>& expected)
         reserved = uchar(file[20]);
         // A flipped bit can leave a header that looks sound with another page size in it.
         const int guessed = guessPageSize(file);
-        if (guessed != 0 && guessed != result.pageSize &&
-            coverage(file, guessed) > coverage(file, result.pageSize, reserved)) {
+        if (guessed != 0 && guessed != result.pageSize) {
             result.pageSize = guessed;
             reserved = 0;
         }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace clitest;
@@ -26,6 +27,22 @@ std::pair<QStringList, QStringList> openLoadPaddock()
         farms << box->itemText(i);
     farms.sort();
     return {messages, farms};
+}
+
+// A repair's message with the time-stamped name of the kept store written alike, so that the
+// messages of two repairs made moments apart can be compared.
+QString stampless(QString text)
+{
+    static const QRegularExpression stamp(QStringLiteral("\\.damaged-\\d{8}-\\d{6}(-\\d+)?"));
+    return text.replace(stamp, QStringLiteral(".damaged-*"));
+}
+
+// The one file a repair kept beside the store.
+QString keptCopy(const QString& store)
+{
+    const QFileInfo info(store);
+    const QStringList names = info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+    return names.size() == 1 ? info.dir().filePath(names.first()) : QString();
 }
 
 QStringList lines(const QByteArray& text)
@@ -73,7 +90,7 @@ void TestStoreFixtures::damagedStore()
 
     const auto [windowMessages, windowFarms] = openLoadPaddock();
     QCOMPARE(windowMessages.size(), 1);
-    const QString expected = QString(windowMessages.first()).replace(fixture.store(), copy);
+    const QString expected = stampless(QString(windowMessages.first()).replace(fixture.store(), copy));
 
     const qint64 lostId = lost.first();
     const qint64 keptId = lost.last() + 1;
@@ -83,10 +100,11 @@ void TestStoreFixtures::damagedStore()
     const Result result = runCli(arguments);
     if (command == QLatin1String("repair")) {
         QCOMPARE(result.code, 0);
-        QCOMPARE(lines(result.out), QStringList{expected});
+        QCOMPARE(stampless(QString::fromUtf8(result.out)), expected + QLatin1Char('\n'));
         QCOMPARE(result.err, QByteArray());
     } else {
-        QCOMPARE(lines(result.err).value(0), expected);
+        QVERIFY2(stampless(QString::fromUtf8(result.err)).startsWith(expected + QLatin1Char('\n')),
+                 result.err.constData());
     }
     if (command == QLatin1String("list")) {
         QCOMPARE(result.code, 0);
@@ -97,7 +115,7 @@ void TestStoreFixtures::damagedStore()
     if (command == QLatin1String("show")) {
         // The paddock on the destroyed page is gone, for the window and for the command alike.
         QCOMPARE(result.code, int(cli::BadInput));
-        QCOMPARE(lines(result.err).value(1),
+        QCOMPARE(lines(result.err).constLast(),
                  QStringLiteral("The paddock \"Paddock %1\" of the farm \"Farm %2\" is not in "
                                 "the store.")
                      .arg(lostId)
@@ -115,7 +133,8 @@ void TestStoreFixtures::damagedStore()
     }
     // Both repairs kept the same rows and the damaged file beside the store.
     QCOMPARE(paddockRows(copy), paddockRows(fixture.store()));
-    QCOMPARE(readAll(copy + QStringLiteral(".damaged")), readAll(fixture.store() + QStringLiteral(".damaged")));
+    QVERIFY(!keptCopy(copy).isEmpty());
+    QCOMPARE(readAll(keptCopy(copy)), readAll(keptCopy(fixture.store())));
     verifyMessageBoxesConsumed();
 }
 
@@ -123,7 +142,7 @@ void TestStoreFixtures::unusableStore_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("command");
-    for (const char* kind : {"header destroyed", "missing"}) {
+    for (const char* kind : {"every page destroyed", "missing"}) {
         for (const char* command : {"list", "show", "check", "repair", "export"})
             QTest::addRow("%s, %s", kind, command) << QString::fromLatin1(kind) << QString::fromLatin1(command);
     }
@@ -142,7 +161,8 @@ void TestStoreFixtures::unusableStore()
     if (kind == QLatin1String("missing")) {
         QFile::remove(fixture.store());
     } else {
-        writeBytes(fixture.store(), 0, QByteArray(100, char(0x5A)));
+        // Not a byte of it left to salvage.
+        writeBytes(fixture.store(), 0, QByteArray(int(QFileInfo(fixture.store()).size()), char(0x5A)));
         QVERIFY(QFile::copy(fixture.store(), copy));
     }
     const QByteArray before = readAll(copy);

@@ -24,14 +24,16 @@ inline constexpr int regionNo = 16;
 
 // Each pathway reads two answers in region 16 (a code is 1, 2, 4 or 8 by list position; ground water
 // gives 1, 2 or 8):
-//   P in runoff                   0.75 slope + 0.125 shape            Low <= 3.0 < Medium < 3.3 <= High
-//   N in runoff                   0.75 features + 0.125 waterlogged   3.0 / 3.3
+//   P in runoff                   0.75 slope + 0.25 shape             Low <= 3.0 < Medium < 3.3 <= High
+//   N in runoff                   0.75 features + 0.25 waterlogged    3.0 / 3.3
 //   P in subsurface lateral flow  0.5 soil + 0.5 pasture              3.5 / 4.1
-//   N in subsurface lateral flow  0.5 soil + 0.375 pasture            4.6 / 4.9
+//   N in subsurface lateral flow  0.5 soil + 0.5 pasture              4.6 / 4.9
 //   P in deep drainage            0.5 ground water + 0.5 pasture      3.1 / 5.9
-//   N in deep drainage            0.625 hotspots + 0.25 stocking      2.9 / 3.2
+//   N in deep drainage            0.625 hotspots + 0.375 stocking     2.9 / 3.2
 //   N gaseous emission            0.5 waterlogged + 0.5 stocking      2.0 / 4.0
 // and above 6.0 is Very High everywhere. Every weight is a binary fraction, so each score is exact.
+// Each block of weights sums to 1, as the program demands of any coefficient row; the block whose
+// multiplier is 0 puts its whole weight on one factor, which then counts for nothing.
 inline void useFixtureCoefficients(const QString& store)
 {
     const struct
@@ -39,12 +41,12 @@ inline void useFixtureCoefficients(const QString& store)
         const char* table;
         QList<std::pair<const char*, const char*>> weights;
     } rows[] = {
-        {"p_runoff", {{"transport", "1"}, {"w_slope", "0.75"}, {"w_shape", "0.125"}}},
-        {"n_runoff", {{"transport", "1"}, {"w_feature", "0.75"}, {"w_waterlogged", "0.125"}}},
-        {"p_subsurface", {{"transport", "1"}, {"w_soil", "0.5"}, {"w_dominant", "0.5"}}},
-        {"n_subsurface", {{"transport", "1"}, {"w_soil", "0.5"}, {"w_dominant", "0.375"}}},
-        {"p_drainage", {{"transport", "1"}, {"w_groundwater", "0.5"}, {"w_dominant", "0.5"}}},
-        {"n_drainage", {{"source", "1"}, {"w_hotspot", "0.625"}, {"w_rate", "0.25"}}},
+        {"p_runoff", {{"transport", "1"}, {"w_slope", "0.75"}, {"w_shape", "0.25"}, {"w_timing", "1"}}},
+        {"n_runoff", {{"transport", "1"}, {"w_feature", "0.75"}, {"w_waterlogged", "0.25"}, {"w_timing", "1"}}},
+        {"p_subsurface", {{"transport", "1"}, {"w_soil", "0.5"}, {"w_dominant", "0.5"}, {"w_timing", "1"}}},
+        {"n_subsurface", {{"transport", "1"}, {"w_soil", "0.5"}, {"w_dominant", "0.5"}, {"w_timing", "1"}}},
+        {"p_drainage", {{"transport", "1"}, {"w_groundwater", "0.5"}, {"w_dominant", "0.5"}, {"w_timing", "1"}}},
+        {"n_drainage", {{"source", "1"}, {"w_hotspot", "0.625"}, {"w_rate", "0.375"}, {"w_rainfall", "1"}}},
         {"n_gaseous", {{"w_waterlogged", "0.5"}, {"w_rate", "0.5"}}},
     };
     QString sqlText;
@@ -81,8 +83,7 @@ struct Paddock
 
 // In the order they are saved (not the order of their names, so that sorting by name shows).
 inline const Paddock paddocks[] = {
-    // slope 8, shape 2: 6 + 0.25 = 6.25 | features 4, waterlogged 8: 3 + 1 = 4 | soil 1, pasture 4: 2.5 |
-    // 0.5 + 1.5 = 2 | ground water 8, pasture 4: 6 | hotspots 1, stocking 8: 0.625 + 2 = 2.625 | 4 + 4 = 8
+    // 6 + 0.5 = 6.5 | 3 + 2 = 5 | 0.5 + 2 = 2.5 | 0.5 + 2 = 2.5 | 4 + 2 = 6 | 0.625 + 3 = 3.625 | 4 + 4 = 8
     {"Lagoon",
      3,
      1,
@@ -93,10 +94,10 @@ inline const Paddock paddocks[] = {
      2,
      0,
      3,
-     {"Very High (6) 6.25", "High (4) 4", "Low (3) 2.5", "Low (2) 2", "High (6) 6", "Low (3) 2.625", "Very High (8) 8"},
-     4},
-    // slope 4, shape 1: 3.125 | features 4, waterlogged 2: 3.25 | soil 4, pasture 4: 4 | 2 + 1.5 = 3.5 |
-    // 4 + 2 = 6 | hotspots 4, stocking 4: 2.5 + 1 = 3.5 | 1 + 2 = 3
+     {"Very High (7) 6.5", "High (5) 5", "Low (3) 2.5", "Low (3) 2.5", "High (6) 6", "High (4) 3.625",
+      "Very High (8) 8"},
+     5},
+    // 3 + 0.25 = 3.25 | 3 + 0.5 = 3.5 | 2 + 2 = 4 | 2 + 2 = 4 | 4 + 2 = 6 | 2.5 + 1.5 = 4 | 1 + 2 = 3
     {"Creek",
      2,
      0,
@@ -107,11 +108,9 @@ inline const Paddock paddocks[] = {
      2,
      2,
      2,
-     {"Medium (3) 3.125", "Medium (3) 3.25", "Medium (4) 4", "Low (4) 3.5", "High (6) 6", "High (4) 3.5",
-      "Medium (3) 3"},
-     2},
-    // slope 8, shape 1: 6.125 | features 8, waterlogged 1: 6.125 | 4 + 4 = 8 | 4 + 3 = 7 | 4 + 4 = 8 |
-    // 5 + 2 = 7 | 0.5 + 4 = 4.5
+     {"Medium (3) 3.25", "High (4) 3.5", "Medium (4) 4", "Low (4) 4", "High (6) 6", "High (4) 4", "Medium (3) 3"},
+     3},
+    // 6 + 0.25 = 6.25 | 6 + 0.25 = 6.25 | 4 + 4 = 8 | 4 + 4 = 8 | 4 + 4 = 8 | 5 + 3 = 8 | 0.5 + 4 = 4.5
     {"Airstrip",
      3,
      0,
@@ -122,11 +121,10 @@ inline const Paddock paddocks[] = {
      2,
      3,
      3,
-     {"Very High (6) 6.125", "Very High (6) 6.125", "Very High (8) 8", "Very High (7) 7", "Very High (8) 8",
-      "Very High (7) 7", "High (5) 4.5"},
+     {"Very High (6) 6.25", "Very High (6) 6.25", "Very High (8) 8", "Very High (8) 8", "Very High (8) 8",
+      "Very High (8) 8", "High (5) 4.5"},
      7},
-    // 1.5 + 0.25 = 1.75 | 3 + 0.5 = 3.5 | soil 4, pasture 2: 3 | 2 + 0.75 = 2.75 | 4 + 1 = 5 |
-    // 2.5 + 2 = 4.5 | 2 + 4 = 6
+    // 1.5 + 0.5 = 2 | 3 + 1 = 4 | 2 + 1 = 3 | 2 + 1 = 3 | 4 + 1 = 5 | 2.5 + 3 = 5.5 | 2 + 4 = 6
     {"Junction",
      1,
      1,
@@ -137,10 +135,9 @@ inline const Paddock paddocks[] = {
      2,
      2,
      3,
-     {"Low (2) 1.75", "High (4) 3.5", "Low (3) 3", "Low (3) 2.75", "Medium (5) 5", "High (5) 4.5", "High (6) 6"},
+     {"Low (2) 2", "High (4) 4", "Low (3) 3", "Low (3) 3", "Medium (5) 5", "High (6) 5.5", "High (6) 6"},
      3},
-    // 1.5 + 1 = 2.5 | 1.5 + 0.5 = 2 | 2 + 4 = 6 | 2 + 3 = 5 | ground water 1: 0.5 + 4 = 4.5 |
-    // 1.25 + 1 = 2.25 | 2 + 2 = 4
+    // 1.5 + 2 = 3.5 | 1.5 + 1 = 2.5 | 2 + 4 = 6 | 2 + 4 = 6 | 0.5 + 4 = 4.5 | 1.25 + 1.5 = 2.75 | 2 + 2 = 4
     {"Front",
      1,
      3,
@@ -151,9 +148,10 @@ inline const Paddock paddocks[] = {
      0,
      1,
      2,
-     {"Low (3) 2.5", "Low (2) 2", "High (6) 6", "High (5) 5", "Medium (5) 4.5", "Low (2) 2.25", "High (4) 4"},
-     3},
-    // every answer at its first entry: 0.875, 0.875, 1, 0.875, 1, 0.875, 1
+     {"High (4) 3.5", "Low (3) 2.5", "High (6) 6", "High (6) 6", "Medium (5) 4.5", "Low (3) 2.75", "High (4) 4"},
+     4},
+    // 0.75 + 0.25 = 1 | 0.75 + 0.25 = 1 | 0.5 + 0.5 = 1 | 0.5 + 0.5 = 1 | 0.5 + 0.5 = 1 | 0.625 + 0.375 = 1 | 0.5 + 0.5
+    // = 1
     {"Back Flat",
      0,
      0,
@@ -164,9 +162,9 @@ inline const Paddock paddocks[] = {
      0,
      0,
      0,
-     {"Low (1) 0.875", "Low (1) 0.875", "Low (1) 1", "Low (1) 0.875", "Low (1) 1", "Low (1) 0.875", "Low (1) 1"},
+     {"Low (1) 1", "Low (1) 1", "Low (1) 1", "Low (1) 1", "Low (1) 1", "Low (1) 1", "Low (1) 1"},
      0},
-    // 3 + 0.125 | 1.5 + 1 = 2.5 | 4 + 2 = 6 | 4 + 1.5 = 5.5 | 0.5 + 2 = 2.5 | 5 + 1 = 6 | 4 + 2 = 6
+    // 3 + 0.25 = 3.25 | 1.5 + 2 = 3.5 | 4 + 2 = 6 | 4 + 2 = 6 | 0.5 + 2 = 2.5 | 5 + 1.5 = 6.5 | 4 + 2 = 6
     {"Kurrajong",
      2,
      0,
@@ -177,9 +175,9 @@ inline const Paddock paddocks[] = {
      0,
      3,
      2,
-     {"Medium (3) 3.125", "Low (3) 2.5", "High (6) 6", "High (6) 5.5", "Low (3) 2.5", "High (6) 6", "High (6) 6"},
-     4},
-    // 0.75 + 1 = 1.75 | 6 + 0.25 = 6.25 | 4 + 4 = 8 | 4 + 3 = 7 | 1 + 4 = 5 | 1.25 + 1 = 2.25 | 1 + 2 = 3
+     {"Medium (3) 3.25", "High (4) 3.5", "High (6) 6", "High (6) 6", "Low (3) 2.5", "Very High (7) 6.5", "High (6) 6"},
+     5},
+    // 0.75 + 2 = 2.75 | 6 + 0.5 = 6.5 | 4 + 4 = 8 | 4 + 4 = 8 | 1 + 4 = 5 | 1.25 + 1.5 = 2.75 | 1 + 2 = 3
     {"Ironbark",
      0,
      3,
@@ -190,10 +188,10 @@ inline const Paddock paddocks[] = {
      1,
      1,
      2,
-     {"Low (2) 1.75", "Very High (6) 6.25", "Very High (8) 8", "Very High (7) 7", "Medium (5) 5", "Low (2) 2.25",
+     {"Low (3) 2.75", "Very High (7) 6.5", "Very High (8) 8", "Very High (8) 8", "Medium (5) 5", "Low (3) 2.75",
       "Medium (3) 3"},
      3},
-    // 3 + 0.5 = 3.5 | 6 + 1 = 7 | 4 + 2 = 6 | 4 + 1.5 = 5.5 | 4 + 2 = 6 | 5 + 0.5 = 5.5 | 4 + 1 = 5
+    // 3 + 1 = 4 | 6 + 2 = 8 | 4 + 2 = 6 | 4 + 2 = 6 | 4 + 2 = 6 | 5 + 0.75 = 5.75 | 4 + 1 = 5
     {"East Gully",
      2,
      2,
@@ -204,9 +202,9 @@ inline const Paddock paddocks[] = {
      2,
      3,
      1,
-     {"High (4) 3.5", "Very High (7) 7", "High (6) 6", "High (6) 5.5", "High (6) 6", "High (6) 5.5", "High (5) 5"},
+     {"High (4) 4", "Very High (8) 8", "High (6) 6", "High (6) 6", "High (6) 6", "High (6) 5.75", "High (5) 5"},
      7},
-    // 3 + 1 = 4 | 0.75 + 1 = 1.75 | 1 + 4 = 5 | 1 + 3 = 4 | 1 + 4 = 5 | 5 + 0.25 = 5.25 | 4 + 0.5 = 4.5
+    // 3 + 2 = 5 | 0.75 + 2 = 2.75 | 1 + 4 = 5 | 1 + 4 = 5 | 1 + 4 = 5 | 5 + 0.375 = 5.375 | 4 + 0.5 = 4.5
     {"Hay Shed",
      2,
      3,
@@ -217,9 +215,9 @@ inline const Paddock paddocks[] = {
      1,
      3,
      0,
-     {"High (4) 4", "Low (2) 1.75", "High (5) 5", "Low (4) 4", "Medium (5) 5", "High (5) 5.25", "High (5) 4.5"},
-     4},
-    // 6 + 1 = 7 | 3 + 0.125 | 4 + 0.5 = 4.5 | 4 + 0.375 = 4.375 | 0.5 + 0.5 = 1 | 2.5 + 0.5 = 3 | 0.5 + 1 = 1.5
+     {"High (5) 5", "Low (3) 2.75", "High (5) 5", "High (5) 5", "Medium (5) 5", "High (5) 5.375", "High (5) 4.5"},
+     5},
+    // 6 + 2 = 8 | 3 + 0.25 = 3.25 | 4 + 0.5 = 4.5 | 4 + 0.5 = 4.5 | 0.5 + 0.5 = 1 | 2.5 + 0.75 = 3.25 | 0.5 + 1 = 1.5
     {"Goanna",
      3,
      3,
@@ -230,10 +228,9 @@ inline const Paddock paddocks[] = {
      0,
      2,
      1,
-     {"Very High (7) 7", "Medium (3) 3.125", "High (5) 4.5", "Low (4) 4.375", "Low (1) 1", "Medium (3) 3",
-      "Low (2) 1.5"},
-     2},
-    // 3 + 0.25 | 3 + 0.5 = 3.5 | 4 + 1 = 5 | 4 + 0.75 = 4.75 | 1 + 1 = 2 | 2.5 + 2 = 4.5 | 2 + 4 = 6
+     {"Very High (8) 8", "Medium (3) 3.25", "High (5) 4.5", "Low (5) 4.5", "Low (1) 1", "High (3) 3.25", "Low (2) 1.5"},
+     3},
+    // 3 + 0.5 = 3.5 | 3 + 1 = 4 | 4 + 1 = 5 | 4 + 1 = 5 | 1 + 1 = 2 | 2.5 + 3 = 5.5 | 2 + 4 = 6
     {"Dam Hill",
      2,
      1,
@@ -244,8 +241,8 @@ inline const Paddock paddocks[] = {
      1,
      2,
      3,
-     {"Medium (3) 3.25", "High (4) 3.5", "High (5) 5", "Medium (5) 4.75", "Low (2) 2", "High (5) 4.5", "High (6) 6"},
-     4},
+     {"High (4) 3.5", "High (4) 4", "High (5) 5", "High (5) 5", "Low (2) 2", "High (6) 5.5", "High (6) 6"},
+     6},
 };
 
 // A fully answered dairy paddock of the fixture farm with the given answers.

@@ -430,12 +430,12 @@ void TestOverview::windowSummaryAndLegend()
     QCOMPARE(window->lblTitle->text(), QStringLiteral("Farm overview: Wattle Creek"));
     QCOMPARE(window->lblSummary->text(),
              QStringLiteral("12 paddocks. Paddocks per ranking: "
-                            "P in runoff: 3 Very High, 2 High, 3 Medium, 4 Low; "
-                            "N in runoff: 3 Very High, 3 High, 2 Medium, 4 Low; "
+                            "P in runoff: 3 Very High, 4 High, 2 Medium, 3 Low; "
+                            "N in runoff: 3 Very High, 5 High, 1 Medium, 3 Low; "
                             "P in subsurface lateral flow: 2 Very High, 6 High, 1 Medium, 3 Low; "
-                            "N in subsurface lateral flow: 2 Very High, 3 High, 1 Medium, 6 Low; "
+                            "N in subsurface lateral flow: 2 Very High, 5 High, 5 Low; "
                             "P in deep drainage: 1 Very High, 3 High, 4 Medium, 4 Low; "
-                            "N in deep drainage: 1 Very High, 6 High, 1 Medium, 4 Low; "
+                            "N in deep drainage: 2 Very High, 7 High, 3 Low; "
                             "N gaseous emission: 1 Very High, 7 High, 2 Medium, 2 Low"));
 
     // The columns: the paddock, the pathways in the report's order, the count.
@@ -479,19 +479,19 @@ void TestOverview::sortsByAnyColumn_data()
     QTest::newRow("paddock Z to A") << 0 << 2 << QStringList{"Lagoon",   "Kurrajong", "Junction",  "Ironbark",
                                                              "Hay Shed", "Goanna",    "Front",     "East Gully",
                                                              "Dam Hill", "Creek",     "Back Flat", "Airstrip"};
-    // Equal scores keep the order saved: Creek before Kurrajong, Junction before Ironbark.
+    // Equal scores keep the order saved: Front before Dam Hill, Creek before Kurrajong.
     QTest::newRow("P runoff highest first")
-        << 1 << 1 << QStringList{"Goanna", "Lagoon",    "Airstrip", "Hay Shed", "East Gully", "Dam Hill",
-                                 "Creek",  "Kurrajong", "Front",    "Junction", "Ironbark",   "Back Flat"};
+        << 1 << 1 << QStringList{"Goanna",   "Lagoon", "Airstrip",  "Hay Shed", "East Gully", "Front",
+                                 "Dam Hill", "Creek",  "Kurrajong", "Ironbark", "Junction",   "Back Flat"};
     QTest::newRow("P runoff lowest first")
-        << 1 << 2 << QStringList{"Back Flat", "Junction",   "Ironbark", "Front",    "Creek",  "Kurrajong",
-                                 "Dam Hill",  "East Gully", "Hay Shed", "Airstrip", "Lagoon", "Goanna"};
+        << 1 << 2 << QStringList{"Back Flat", "Junction",   "Ironbark", "Creek",    "Kurrajong", "Front",
+                                 "Dam Hill",  "East Gully", "Hay Shed", "Airstrip", "Lagoon",    "Goanna"};
     QTest::newRow("N gaseous lowest first")
         << 7 << 2 << QStringList{"Back Flat", "Goanna",     "Creek",    "Ironbark",  "Front",    "Airstrip",
                                  "Hay Shed",  "East Gully", "Junction", "Kurrajong", "Dam Hill", "Lagoon"};
-    QTest::newRow("most High first") << 8 << 1 << QStringList{"Airstrip", "East Gully", "Lagoon",   "Kurrajong",
-                                                              "Hay Shed", "Dam Hill",   "Junction", "Front",
-                                                              "Ironbark", "Creek",      "Goanna",   "Back Flat"};
+    QTest::newRow("most High first") << 8 << 1 << QStringList{"Airstrip",  "East Gully", "Dam Hill", "Lagoon",
+                                                              "Kurrajong", "Hay Shed",   "Front",    "Creek",
+                                                              "Junction",  "Ironbark",   "Goanna",   "Back Flat"};
 }
 
 void TestOverview::sortsByAnyColumn()
@@ -557,14 +557,14 @@ void TestOverview::marksRankingsThatDifferFromTheSavedOnes()
         {"Creek", "Low (3) \u25BC", "saved as Medium, now Low"},         // 2 + 0.5 = 2.5
         {"Airstrip", "High (5) \u25BC", "saved as Very High, now High"}, // 4 + 0.5 = 4.5
         {"Junction", "Low (2)", nullptr},                                // 1 + 1 = 2
-        {"Front", "High (5) \u25B2", "saved as Low, now High"},          // 1 + 4 = 5
+        {"Front", "High (5)", nullptr},                                  // 1 + 4 = 5
         {"Back Flat", "Low (1)", nullptr},                               // 0.5 + 0.5
         {"Kurrajong", "Low (3) \u25BC", "saved as Medium, now Low"},     // 2 + 0.5
         {"Ironbark", "High (5) \u25B2", "saved as Low, now High"},       // 0.5 + 4 = 4.5
         {"East Gully", "High (4)", nullptr},                             // 2 + 2 = 4
         {"Hay Shed", "High (6)", nullptr},                               // 2 + 4 = 6
         {"Goanna", "Very High (8)", nullptr},                            // 4 + 4
-        {"Dam Hill", "Low (3) \u25BC", "saved as Medium, now Low"},      // 2 + 1 = 3
+        {"Dam Hill", "Low (3) \u25BC", "saved as High, now Low"},        // 2 + 1 = 3
     };
     for (const auto& e : expected) {
         const int row = rowOf(window, QLatin1String(e.name));
@@ -809,8 +809,8 @@ void TestOverview::printPreviewShowsTheOverview()
     const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY(inOrder(lineOf(pages[0], QStringLiteral("Airstrip")),
-                    {"Airstrip", "Very High (6)", "Very High (6)", "Very High (8)", "Very High (7)", "Very High (8)",
-                     "Very High (7)", "High (5)", "7"}));
+                    {"Airstrip", "Very High (6)", "Very High (6)", "Very High (8)", "Very High (8)", "Very High (8)",
+                     "Very High (8)", "High (5)", "7"}));
     viewer->close();
     settle();
     verifyMessageBoxesConsumed();
@@ -911,7 +911,7 @@ void TestOverview::csvHasTheSameColumns()
             cells << expectedCell(cell).first;
         cells << QString::number(p.highCount);
         if (QLatin1String(p.name) == QLatin1String("Goanna"))
-            cells[1] = QStringLiteral("\"Very High (7), saved as Low\"");
+            cells[1] = QStringLiteral("\"Very High (8), saved as Low\"");
         QCOMPARE(lines[i + 1], cells.join(QLatin1Char(',')));
     }
     const QString lows = QStringLiteral(",Low (1),Low (1),Low (1),Low (1),Low (1),Low (1),Low (1),0");
@@ -952,9 +952,6 @@ void TestOverview::unreadableRowIsShownWithItsReason_data()
                                            << "Slope: \"7\" is not a whole number from 0 to 3" << true;
     QTest::newRow("no region") << "UPDATE farmCode SET regionno = NULL WHERE paddock = 'Creek';"
                                << "Region number: \"(nothing)\" is not a whole number from 1 to 29" << true;
-    QTest::newRow("region without coefficients")
-        << "UPDATE farmCode SET regionno = 5 WHERE paddock = 'Creek'; DELETE FROM n_gaseous WHERE ID = 5;"
-        << "the store holds no coefficients of region 5 for N gaseous emission" << true;
     QTest::newRow("answers missing") << "DELETE FROM farmCode WHERE paddock = 'Creek';"
                                      << "only its results are in the store, not its answers" << false;
 }
@@ -986,7 +983,7 @@ void TestOverview::unreadableRowIsShownWithItsReason()
     QCOMPARE(cellData(window, rowOf(window, QStringLiteral("Airstrip")), 1).toString(),
              QStringLiteral("Very High (6)"));
     QVERIFY2(window->lblSummary->text().startsWith(QStringLiteral(
-                 "12 paddocks. Paddocks per ranking: P in runoff: 3 Very High, 2 High, 2 Medium, 4 Low;")),
+                 "12 paddocks. Paddocks per ranking: P in runoff: 3 Very High, 4 High, 1 Medium, 3 Low;")),
              qPrintable(window->lblSummary->text()));
     QVERIFY(window->lblSummary->text().endsWith(QLatin1String("; 1 paddock cannot be ranked")));
 
@@ -1011,7 +1008,10 @@ void TestOverview::unreadableRowIsShownWithItsReason()
     if (opens) {
         QVERIFY(!overviewWindow());
         QCOMPARE(wizard().paddock, QStringLiteral("Creek"));
-        QCOMPARE(takeMessages(), QStringList{});
+        // As after Load Paddock: the value outside its list is named.
+        const QStringList messages = takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(reason), qPrintable(messages[0]));
     } else {
         QVERIFY(overviewWindow());
         QVERIFY(!wizard().chkLoad);

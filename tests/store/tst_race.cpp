@@ -134,6 +134,12 @@ void TestRace::repairWhileAnotherCopySaves()
             missing +=
                 !codes.contains(QStringLiteral("Farm %1").arg(n)) || !infos.contains(QStringLiteral("Farm %1").arg(n));
         halves += int((codes - infos).size() + (infos - codes).size());
+        // Every paddock on an undamaged page came back: each farmCode row, and each farmInfo row but
+        // those of the damaged page.
+        const QString older = QStringLiteral("SELECT count(*) FROM %1 WHERE CAST(substr(name, 6) AS INTEGER) < 100000");
+        QCOMPARE(querySql(path, older.arg(QStringLiteral("farmCode"))).value(0).toInt(), paddockCount);
+        QCOMPARE(querySql(path, older.arg(QStringLiteral("farmInfo"))).value(0).toInt(),
+                 paddockCount - int(lost.size()));
         // The paddocks of the damaged page are named, and no other.
         QStringList named;
         for (qint64 id : lost)
