@@ -198,7 +198,10 @@ void fillBigStore()
         std::string columns;
         for (int i = 1; i < paddock::columnCount; ++i)
             columns += std::string(i > 1 ? ", " : "") + paddock::columnNames[std::size_t(i)];
-        execBare(conn, (std::string("COPY ") + table + " (" + columns + ") FROM STDIN").c_str());
+        PGresult* copy = PQexec(conn, (std::string("COPY ") + table + " (" + columns + ") FROM STDIN").c_str());
+        if (PQresultStatus(copy) != PGRES_COPY_IN)
+            fail("copy", PQresultErrorMessage(copy));
+        PQclear(copy);
         const bool info = std::string(table) == "farmInfo";
         for (int n = 0; n < bigStorePaddocks; ++n) {
             const QString farm = QStringLiteral("Farm %1").arg(n / paddocksPerFarm);
