@@ -1,12 +1,15 @@
-# The two commands of the README: `make run` and `make test`.
-# Both install what is missing, configure and build into $(BUILD); nothing else is needed.
+# The commands of the README: `make run` and `make test`, and `make install` and `make package`.
+# Each installs what is missing, configures and builds into $(BUILD); nothing else is needed.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= OFF
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test bench format clean
+# Where `make install` puts the program (as `cmake --install` does: /usr/local unless told otherwise).
+PREFIX ?= /usr/local
+
+.PHONY: all deps configure build run test bench format clean install package check-package
 
 all: build
 
@@ -27,6 +30,15 @@ test: build
 
 bench: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen cmake --build . --target run_benchmarks
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+check-package:
+	@BUILD=$(BUILD) bash scripts/check-package.sh
 
 format:
 	@cmake --build $(BUILD) --target format

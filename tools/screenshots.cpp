@@ -1,9 +1,10 @@
 // Walks the program through a few screens and saves what each window shows, for the README.
-// Run by tools/screenshots.sh under Xvfb.
+// Run by tools/screenshots.sh under Xvfb; with QUORLAN_DARK set, under a dark palette.
 #include "engine/savedpaddock.h"
 #include "store/paddockstore.h"
 #include "store/storefile.h"
 #include "ui/messagebox.h"
+#include "ui/picture.h"
 #include "ui/screens.h"
 #include "wizard/frmInfo.h"
 #include "wizard/startup.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -95,12 +97,30 @@ void addPaddocksOfGlenrock()
     }
 }
 
+// A palette such as dark desktop styles give, for the picture that shows the program under one.
+QPalette darkPalette()
+{
+    QPalette p(QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xec));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xec));
+    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xec));
+    p.setColor(QPalette::Base, QColor(0x2d, 0x2d, 0x2d));
+    p.setColor(QPalette::Highlight, QColor(0x15, 0x53, 0x9e));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QUORLAN_DARK")) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(darkPalette());
+    }
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+    // The program as if installed in that (empty) folder: it keeps its paddocks in the per-user store.
     if (argc > 2)
         store::setApplicationFolder(QString::fromLocal8Bit(argv[2]));
     MessageBox::setTestMode(true);
@@ -115,13 +135,19 @@ int main(int argc, char* argv[])
     info->optdairy->setChecked(true);
     shoot(ScreenId::frmInfo, QStringLiteral("farm-information.png"));
 
-    info->lblstatus->setText(QStringLiteral("Victoria"));
-    Screens::instance().hide(ScreenId::frmInfo);
+    // The user's own moves: the state on the map of Australia, a region on its map, each screen's
+    // answers and its Next, so that every screen writes the assessment as it does in use.
+    Q_EMIT info->imgVIC->clicked();
+    settle();
     shoot(ScreenId::frmVIC, QStringLiteral("state-map.png"));
     auto* vic = Screens::instance().get<StateMapScreen>(ScreenId::frmVIC);
-    vic->lblstatus->setText(QStringLiteral("West Gippsland"));
-    vic->lblscore->setText(QStringLiteral("16"));
-    Screens::instance().hide(ScreenId::frmVIC);
+    for (Picture* region : vic->regionPictures()) {
+        if (region->property("tag").toString() == QLatin1String("16")) {
+            Q_EMIT region->clicked();
+            break;
+        }
+    }
+    settle();
 
     for (const char* name :
          {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
@@ -129,7 +155,8 @@ int main(int argc, char* argv[])
     if (auto* slider = child<QScrollBar>(ScreenId::frmlandchar, "hsdistance"))
         slider->setValue(45);
     shoot(ScreenId::frmlandchar, QStringLiteral("land-features.png"));
-    Screens::instance().hide(ScreenId::frmlandchar);
+    if (auto* next = child<QPushButton>(ScreenId::frmlandchar, "cmdnext"))
+        next->click();
 
     if (auto* yes = child<QRadioButton>(ScreenId::frmdairyfactor, "optYes"))
         yes->click();
@@ -146,8 +173,6 @@ int main(int argc, char* argv[])
         cover->setValue(65);
     shoot(ScreenId::frmdaily, QStringLiteral("pasture-management.png"));
     if (auto* report = child<QPushButton>(ScreenId::frmdaily, "cmdReport")) {
-        if (auto* land = child<QPushButton>(ScreenId::frmlandchar, "cmdnext"))
-            land->click();
         report->click();
         shoot(ScreenId::frmReport, QStringLiteral("report.png"));
         if (auto* save = child<QPushButton>(ScreenId::frmReport, "cmdSave"))

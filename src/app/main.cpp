@@ -1,10 +1,10 @@
+#include "app/identity.h"
 #include "cli/programtext.h"
 #include "store/paddockstore.h"
 #include "wizard/startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -44,9 +44,7 @@ int main(int argc, char* argv[])
     if (answeredWithoutWindow(argc, argv, code))
         return code;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorlan"));
-    QApplication::setApplicationVersion(cli::version());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app.svg")));
+    setProgramIdentity();
 
     // Qt has taken its own options (-platform, -style, ...) by now; what is left must be ours.
     QCommandLineParser parser;

@@ -268,7 +268,23 @@ ProgramText makeWindowedProgram()
     p.options = {storeOption, helpOption, versionOption};
     p.exitStatus = {{Success, QStringLiteral("The program ended normally.")},
                     {UsageError, QStringLiteral("Usage error: an unknown option or a missing value.")}};
-    p.sections = {{QStringLiteral("SEE ALSO"), QStringLiteral("quorlan-cli(1)")}};
+    p.sections = {
+        {QStringLiteral("KEYBOARD"),
+         QStringLiteral("Every window works with the keyboard alone.\n"
+                        "Tab, Shift+Tab: move between the controls of a window, help icons and map pieces included.\n"
+                        "Space, Enter: press the focused button, or click the focused state, region or help icon.\n"
+                        "Enter elsewhere on a screen presses its default button (Next, Go to Report, Start).\n"
+                        "Up, Down: choose an entry of the focused list, or an option of a group.\n"
+                        "Left, Right, Page Up, Page Down, Home, End: move the focused scroll bar (distance to the "
+                        "waterway, ground cover).\n"
+                        "F1: open the help of the question whose answer has the focus.\n"
+                        "Ctrl+P, Ctrl+S: print the report, or save it as PDF, in the print preview.")},
+        {QStringLiteral("FILES"),
+         QStringLiteral("tvok.mdb beside the program: the store of a portable copy, used whenever it is there.\n"
+                        "~/.local/share/Harwend/Quorlan/tvok.mdb (under $XDG_DATA_HOME when that is set): the "
+                        "per-user store, created on first start when there is no portable store. The title screen "
+                        "names the store in use.")},
+        {QStringLiteral("SEE ALSO"), QStringLiteral("quorlan-cli(1)")}};
     return p;
 }
 

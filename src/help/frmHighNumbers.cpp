@@ -1,7 +1,9 @@
 #include "frmHighNumbers.h"
 
 #include "helpwidgets.h"
+#include "ui/colours.h"
 #include "ui/picture.h"
+#include "ui/valuebar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +20,7 @@ struct Section
 
 const QString headingText = QStringLiteral("Management options to reduce P and N risk");
 const QString closeCaption = QStringLiteral("Close");
+const QColor headingGreen(0x2e, 0x6b, 0x27);
 
 const QList<Section> firstPage{
     {QStringLiteral("Farm layout and management "),
@@ -119,13 +122,14 @@ frmHighNumbers::frmHighNumbers()
     lblHeading = helpText(QStringLiteral("lblHeading"), headingText, uiFont(14.25, true), client());
     lblHeading->setWordWrap(false);
     lblHeading->setGeometry(12, 8, clientSize.width() - 40, headingHeight - 12);
-    lblHeading->setStyleSheet(QStringLiteral("color: #2e6b27;"));
+    colours::colourText(lblHeading, headingGreen);
 
-    VScroll1 = new QScrollBar(Qt::Vertical, client());
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    auto* pages = new ValueBar(QStringLiteral("VScroll1"), 2, client(), Qt::Vertical);
+    pages->setAccessibleName(headingText);
+    pages->setValueText([](int page) { return QStringLiteral("Page %1 of 3").arg(page + 1); });
+    VScroll1 = pages;
     const int barWidth = VScroll1->sizeHint().width();
     VScroll1->setGeometry(clientSize.width() - barWidth, 0, barWidth, clientSize.height());
-    VScroll1->setRange(0, 2);
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
 

@@ -2,6 +2,7 @@
 
 #include "helpwidgets.h"
 #include "ui/instructiontexts.h"
+#include "ui/keyboard.h"
 #include "ui/picture.h"
 #include "ui/screen.h"
 
@@ -81,6 +82,7 @@ frmShowInstruction::frmShowInstruction()
     QAction* menuClose = menuBar()->addAction(closeCaption);
     menuClose->setObjectName(QStringLiteral("menuClose"));
     connect(menuClose, &QAction::triggered, this, &frmShowInstruction::close);
+    keyboard::setDefaultButton(this, cmdClose);
 }
 
 QLabel* frmShowInstruction::paragraph(const QString& objectName, const QString& text, bool bold)

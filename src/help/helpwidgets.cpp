@@ -1,5 +1,7 @@
 #include "helpwidgets.h"
 
+#include "ui/colours.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -18,6 +20,12 @@ HelpPanel::HelpPanel(const QString& objectName, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(objectName);
+    // The page is white under every palette, so its texts are dark under every palette too.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    setPalette(palette);
 }
 
 void HelpPanel::paintEvent(QPaintEvent*)
@@ -88,7 +96,5 @@ QLabel* helpText(const QString& objectName, const QString& text, const QFont& fo
 
 void useHighlightColour(QLabel* label)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
-    label->setPalette(palette);
+    colours::colourText(label);
 }

@@ -3,6 +3,11 @@
 #include "report.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStyle>
@@ -28,17 +33,45 @@ ReportViewer::ReportViewer(std::unique_ptr<PagedDocument> document, QWidget* par
 
     m_savePdf = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save as PDF"), this);
     m_savePdf->setObjectName(QStringLiteral("actSavePdf"));
-    m_savePdf->setToolTip(QStringLiteral("Save the %1 as a PDF file").arg(m_document->kind().toLower()));
+    m_savePdf->setToolTip(QStringLiteral("Save the %1 as a PDF file (Ctrl+S)").arg(m_document->kind().toLower()));
+    m_savePdf->setShortcut(QKeySequence::Save);
     if (auto* toolbar = findChild<QToolBar*>()) {
         toolbar->addSeparator();
         toolbar->addAction(m_savePdf);
         if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(m_savePdf)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        useKeyboard(toolbar);
     } else {
         addAction(m_savePdf);
     }
     connect(m_savePdf, &QAction::triggered, this, [this] { saveAsPdf(); });
     connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportViewer::paint);
+}
+
+// Tool bar buttons take no focus in Qt; here Tab reaches each of them, and the preview's own "Print"
+// command answers Ctrl+P.
+void ReportViewer::useKeyboard(QToolBar* toolbar)
+{
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : toolbar->actions()) {
+        if (action->text() == printText) {
+            m_print = action;
+            m_print->setShortcut(QKeySequence::Print);
+            m_print->setToolTip(printText + QStringLiteral(" (Ctrl+P)"));
+        }
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
+    // The preview's page number and zoom boxes, and the button that shows the tools the bar has no room
+    // for, come without names.
+    for (QLineEdit* box : toolbar->findChildren<QLineEdit*>()) {
+        auto* zoom = qobject_cast<QComboBox*>(box->parentWidget());
+        box->setAccessibleName(zoom ? QStringLiteral("Zoom") : QStringLiteral("Page"));
+        if (zoom)
+            zoom->setAccessibleName(box->accessibleName());
+    }
+    if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More tools"));
 }
 
 QPrintPreviewWidget* ReportViewer::previewWidget() const

@@ -1,6 +1,7 @@
 #include "resultsview.h"
 
 #include "ui/clickhandler.h"
+#include "ui/colours.h"
 #include "ui/fonts.h"
 #include "ui/picture.h"
 #include "ui/units.h"
@@ -66,20 +67,36 @@ void makeBordered(QLabel* l)
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
-// A palette that sets one colour only; a widget given it takes every other colour from its parent,
-// as it would after setting that colour on a copy of its own palette. The few colours the report
-// uses are built once.
-const QPalette& paletteSetting(QPalette::ColorRole role, QRgb colour)
+// A palette that sets a background and the text on it; a widget given it takes every other colour from
+// its parent. The few colours the report uses are built once.
+const QPalette& paletteSetting(QRgb background, QRgb text)
 {
-    static QHash<QPair<int, QRgb>, QPalette> palettes;
-    const QPair<int, QRgb> key(role, colour);
+    static QHash<QPair<QRgb, QRgb>, QPalette> palettes;
+    const QPair<QRgb, QRgb> key(background, text);
     auto found = palettes.constFind(key);
     if (found == palettes.cend()) {
         QPalette palette;
-        palette.setColor(role, QColor::fromRgba(colour));
+        palette.setColor(QPalette::Window, QColor::fromRgba(background));
+        palette.setColor(QPalette::WindowText, QColor::fromRgba(text));
         found = palettes.insert(key, palette);
     }
     return found.value();
+}
+
+// The pathway in words, for assistive technology: "Phosphorus Runoff".
+QString pathwayWords(const RowDesign& design)
+{
+    const bool phosphorus = design.pathway == Pathway::prunoff || design.pathway == Pathway::psubsurface ||
+                            design.pathway == Pathway::pdrainage;
+    return (phosphorus ? QStringLiteral("Phosphorus ") : QStringLiteral("Nitrogen ")) +
+           QLatin1String(design.caption).trimmed();
+}
+
+// "<what>: <shown>", or only <what> while nothing is shown.
+QString withValue(const QString& what, const QString& shown)
+{
+    const QString value = shown.trimmed();
+    return value.isEmpty() ? what : what + QStringLiteral(": ") + value;
 }
 
 } // namespace
@@ -90,10 +107,23 @@ MoreLink::MoreLink(QWidget* parent)
     QFont font = uiFont(8.25);
     font.setUnderline(true);
     setFont(font);
-    setPalette(paletteSetting(QPalette::WindowText, QColor(Qt::red).rgba()));
+    // Red as the report has it, lighter on a dark window so that it can still be read.
+    colours::colourText(this, Qt::red);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     connect(new ClickHandler(this), &ClickHandler::clicked, this, &MoreLink::clicked);
+}
+
+void MoreLink::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_KeyboardFocusChange))
+        return;
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 ColourBox::ColourBox(QWidget* parent)
@@ -104,7 +134,8 @@ ColourBox::ColourBox(QWidget* parent)
 
 void ColourBox::setBackground(const QColor& colour)
 {
-    setPalette(paletteSetting(QPalette::Window, colour.rgba()));
+    // The box's text is black on every colour the report gives a box, whatever the palette's text.
+    setPalette(paletteSetting(colour.rgba(), QColor(Qt::black).rgba()));
     if (!m_filled) {
         m_filled = true;
         update();
@@ -115,6 +146,7 @@ void ColourBox::clearBackground()
 {
     if (m_filled) {
         m_filled = false;
+        setPalette(QPalette());
         update();
     }
 }
@@ -231,6 +263,8 @@ ResultsView::ResultsView(QWidget* parent)
     imgScore = new Picture(QStringLiteral("imgScore"), QStringLiteral(":/art/score.svg"),
                            twipsRect(4320, 120, 465, 375), this, false);
     imgScore->setCursor(Qt::PointingHandCursor);
+    imgScore->setKeyboardClickable(true);
+    imgScore->setAccessibleName(QStringLiteral("Score Help"));
     connect(imgScore, &Picture::clicked, this, &ResultsView::scoreHelpRequested);
     placeScoreHeadings();
     Label9 = newLabel(this, "Label9",
@@ -270,6 +304,9 @@ ResultsView::ResultsView(QWidget* parent)
         r.more->hide();
         const Pathway pathway = design.pathway;
         connect(r.more, &MoreLink::clicked, this, [this, pathway] { Q_EMIT reasonsRequested(pathway); });
+        r.words = pathwayWords(design);
+        r.more->setAccessibleName(moreCaption + QStringLiteral(": ") + r.words);
+        nameBoxes(r);
     }
 }
 
@@ -296,7 +333,16 @@ void ResultsView::showResults(const PathwayResults& results)
         r.reason->setText(result.reasons);
         r.score->setText(scoreText(result));
         r.more->setVisible(showsMoreLink(result.reasons));
+        nameBoxes(r);
     }
+}
+
+// The boxes' names carry what they show: an empty box would otherwise take the frame's caption.
+void ResultsView::nameBoxes(const Row& r)
+{
+    r.ranking->setAccessibleName(withValue(r.words + QStringLiteral(" Risk Ranking"), r.ranking->text()));
+    r.score->setAccessibleName(withValue(r.words + QStringLiteral(" Score"), r.score->text()));
+    r.reason->setAccessibleName(withValue(r.words + QStringLiteral(" factors"), r.reason->text()));
 }
 
 void ResultsView::clear()
@@ -307,6 +353,7 @@ void ResultsView::clear()
         r.score->clear();
         r.reason->clear();
         r.more->hide();
+        nameBoxes(r);
     }
 }
 

@@ -18,6 +18,9 @@ public:
 
 Q_SIGNALS:
     void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A reason box: the list of high-risk factors on two lines. A line breaks only between two entries
@@ -116,7 +119,9 @@ private:
         ColourBox* score;
         ReasonBox* reason;
         MoreLink* more;
+        QString words; // the pathway in words
     };
+    static void nameBoxes(const Row& r);
     const Row& row(Pathway pathway) const { return m_rows[std::size_t(pathway)]; }
 
     std::array<Row, 7> m_rows{};

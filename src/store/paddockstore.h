@@ -87,6 +87,14 @@ enum class PairWrite {
     Gone,    // a row of the pair is no longer in the store
 };
 
+// A paddock as a deletion took it out of the store: its farmCode row and, when it had one, its
+// farmInfo row, each whole with its ID at position 0, so that it can be put back as it was.
+struct RemovedPaddock
+{
+    paddock::Record code;
+    std::optional<paddock::Record> info;
+};
+
 // The saved paddocks and the regional coefficient tables, wherever they are kept. A saved paddock is
 // a farmInfo row and a farmCode row matched by farm and paddock name; "first" means the lowest ID.
 // Names are always bound as values, never written into SQL. An open store holds its connection until
@@ -121,6 +129,14 @@ public:
     // Hands every farmCode row (of one farm, or of all when `farm` is null) to `visit`, in the order
     // they were saved (lowest ID first), reading one row at a time.
     virtual void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) = 0;
+    // Deletes as remove() does and hands back the rows it deleted. Nothing when there is no farmCode
+    // row (nothing deleted).
+    virtual std::optional<RemovedPaddock> take(const QString& farm, const QString& paddock) = 0;
+    // Puts paddocks that take() removed back into the store, every row with its own ID, so that the
+    // printed report lists them in their old places, each whole pair with its digest kept again: all
+    // of them or, on any failure, none. A row whose ID has been given to another row since throws a
+    // Conflict error.
+    virtual void restore(const std::vector<RemovedPaddock>& removed) = 0;
     // Every farmInfo row, the most recently added (highest ID) first: the pages of the printed report.
     virtual std::vector<paddock::Record> reportRows() = 0;
     // Every saved paddock of a farm with both of its rows, read in one go and from one consistent state
@@ -146,8 +162,9 @@ public:
     // pair's new version.
     virtual PairWrite overwritePair(const PairVersion& expected, const paddock::Rows& rows,
                                     PairVersion* written = nullptr) = 0;
-    // Deletes the rows of `expected` (both or neither) on the same condition.
-    virtual PairWrite removePair(const PairVersion& expected) = 0;
+    // Deletes the rows of `expected` (both or neither) on the same condition. On Done, `removed` (if
+    // given) receives the rows as take() hands them back, so that they can be restored.
+    virtual PairWrite removePair(const PairVersion& expected, RemovedPaddock* removed = nullptr) = 0;
 
     // The region's row of a pathway's coefficient table; nothing when the region has no row. The first
     // row found is used. A table that cannot be read, too few columns, a position that holds no number
@@ -167,10 +184,14 @@ public:
 
 namespace store {
 
-// Where the program's store is. Empty (the default) is the store file in the application folder; a
-// command line's --store sets another.
+// Where the program's store is. Empty (the default) is store::defaultLocation(): tvok.mdb beside the
+// program when one is there, otherwise the per-user store (store/storelocation.h); a command line's
+// --store sets another.
 void setLocation(const QString& location);
 QString location();
+// location() as a window may show it: a file path in the system's own separators, a server address
+// without its password.
+QString shownLocation();
 
 // The store the program uses, at location(). Opening never fails: the first operation that needs the
 // store reports what keeps it from being used.

@@ -148,10 +148,48 @@ Record rewriteRow(pg::Connection& connection, const char* table, const Record& r
     return readRecord(result, 0);
 }
 
-void deleteRow(pg::Connection& connection, const char* table, qint64 id)
+// Deletes the row and hands it back whole, ID included, as it was when deleted.
+Record takeRow(pg::Connection& connection, const char* table, qint64 id)
 {
-    expectOneRow(connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = $1").arg(QLatin1String(table)), {id}),
-                 connection, QStringLiteral("Deleting the %1 row of the paddock").arg(QLatin1String(table)));
+    const pg::Result result =
+        connection.exec(QStringLiteral("DELETE FROM %1 WHERE ID = $1 RETURNING *").arg(QLatin1String(table)), {id});
+    expectOneRow(result, connection, QStringLiteral("Deleting the %1 row of the paddock").arg(QLatin1String(table)));
+    return readRecord(result, 0);
+}
+
+// Inserts a whole row with its own ID, as stored. An ID that another row holds now is refused, and
+// the transaction with it: the caller puts back everything or nothing.
+Record putBack(pg::Connection& connection, const char* table, const Record& record)
+{
+    const qint64 id = record[colID].toLongLong();
+    pg::Params params{id};
+    for (int i = colName; i < columnCount; ++i)
+        params.add(record[std::size_t(i)]);
+    QStringList values;
+    for (int i = 0; i < columnCount; ++i)
+        values << QStringLiteral("$%1").arg(i + 1);
+    const pg::Result result =
+        connection.exec(QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (%3) ON CONFLICT (ID) DO "
+                                       "NOTHING RETURNING *")
+                            .arg(QLatin1String(table), writtenColumns(), values.join(QStringLiteral(", "))),
+                        params);
+    if (result.rows() != 1)
+        throw pg::Error(StoreErrorKind::Conflict,
+                        QStringLiteral("The paddock \"%1\" of the farm \"%2\" cannot be put back: its place (ID %3 "
+                                       "in %4) has been taken by another row.")
+                            .arg(record[colPaddock].toString(), record[colName].toString())
+                            .arg(id)
+                            .arg(QLatin1String(table)));
+    return readRecord(result, 0);
+}
+
+// Moves the table's ID counter past `id` when it is not there already. The counter only ever moves
+// forward, so a row deleted and not yet put back keeps its ID to itself.
+void raiseIdCounter(pg::Connection& connection, const char* table, qint64 id)
+{
+    connection.exec(QStringLiteral("SELECT setval(s.seq, $1) FROM (SELECT pg_get_serial_sequence($2, 'id') AS seq) s "
+                                   "WHERE $1 > coalesce(pg_sequence_last_value(s.seq::regclass), 0)"),
+                    {id, QString::fromLatin1(table).toLower()});
 }
 
 // Keeps the digest of the pair as it now stands, from the rows the server gave back on writing them;
@@ -442,21 +480,55 @@ QStringList PostgresStore::listPaddocks(const QString& farm)
 
 bool PostgresStore::remove(const QString& farm, const QString& paddockName)
 {
-    bool done = false;
+    return take(farm, paddockName).has_value();
+}
+
+std::optional<RemovedPaddock> PostgresStore::take(const QString& farm, const QString& paddockName)
+{
+    std::optional<RemovedPaddock> removed;
     write([&](pg::Connection& db) {
-        done = false;
+        removed.reset();
         lockPaddock(db, farm, paddockName);
         const std::optional<qint64> codeId = firstId(db, tableCode, farm, paddockName);
         if (!codeId)
             return;
         const std::optional<qint64> infoId = firstId(db, tableInfo, farm, paddockName);
-        deleteRow(db, tableCode, *codeId);
+        removed.emplace(RemovedPaddock{takeRow(db, tableCode, *codeId), std::nullopt});
         if (infoId)
-            deleteRow(db, tableInfo, *infoId);
+            removed->info = takeRow(db, tableInfo, *infoId);
         forgetPair(db, infoId.value_or(0), *codeId);
-        done = true;
     });
-    return done;
+    return removed;
+}
+
+void PostgresStore::restore(const std::vector<RemovedPaddock>& removed)
+{
+    if (removed.empty())
+        return;
+    std::vector<Names> names;
+    for (const RemovedPaddock& paddock : removed) {
+        names.push_back(namesOf(paddock.code));
+        if (paddock.info)
+            names.push_back(namesOf(*paddock.info));
+    }
+    write([&](pg::Connection& db) {
+        lockPaddocks(db, names);
+        qint64 lastCode = 0;
+        qint64 lastInfo = 0;
+        for (const RemovedPaddock& paddock : removed) {
+            const Record code = putBack(db, tableCode, paddock.code);
+            lastCode = std::max(lastCode, code[colID].toLongLong());
+            if (!paddock.info)
+                continue;
+            const Record info = putBack(db, tableInfo, *paddock.info);
+            lastInfo = std::max(lastInfo, info[colID].toLongLong());
+            // The pair is whole again: its digest is kept as for any pair written.
+            recordPair(db, info, code);
+        }
+        raiseIdCounter(db, tableCode, lastCode);
+        if (lastInfo != 0)
+            raiseIdCounter(db, tableInfo, lastInfo);
+    });
 }
 
 void PostgresStore::forEachSaved(const QString& farm, const std::function<void(const Record& code)>& visit)
@@ -523,18 +595,21 @@ PairWrite PostgresStore::overwritePair(const PairVersion& expected, const Rows& 
     return outcome;
 }
 
-PairWrite PostgresStore::removePair(const PairVersion& expected)
+PairWrite PostgresStore::removePair(const PairVersion& expected, RemovedPaddock* removed)
 {
     PairWrite outcome = PairWrite::Gone;
+    RemovedPaddock deleted;
     write([&](pg::Connection& db) {
         outcome = lockAndCompare(db, expected, {});
         if (outcome != PairWrite::Done)
             return;
-        deleteRow(db, tableCode, expected.codeId);
+        deleted = {takeRow(db, tableCode, expected.codeId), std::nullopt};
         if (expected.infoId != 0)
-            deleteRow(db, tableInfo, expected.infoId);
+            deleted.info = takeRow(db, tableInfo, expected.infoId);
         forgetPair(db, expected.infoId, expected.codeId);
     });
+    if (outcome == PairWrite::Done && removed)
+        *removed = std::move(deleted);
     return outcome;
 }
 

@@ -5,14 +5,15 @@
 #include "pairdigest.h"
 #include "postgresstore.h"
 #include "storefile.h"
+#include "storelocation.h"
 #include "storerepair.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <array>
 #include <limits>
-#include <QFile>
-#include <QFileInfo>
 #include <sqlite3.h>
 
 using namespace paddock;
@@ -82,6 +83,44 @@ void expectOneRow(sql::Connection& connection, const QString& what)
         throw sql::Error(
             SQLITE_ERROR, StoreErrorKind::Conflict,
             QStringLiteral("%1 did not change exactly one row in the store %2.").arg(what, connection.path()));
+}
+
+// The whole row with this ID, ID included.
+Record rowWithId(sql::Connection& connection, const char* table, qint64 id)
+{
+    sql::Statement select(connection, QStringLiteral("SELECT * FROM %1 WHERE ID = ?;").arg(QLatin1String(table)));
+    select.bind(1, id);
+    if (!select.next())
+        throw sql::Error(SQLITE_ERROR, StoreErrorKind::Conflict,
+                         QStringLiteral("The %1 row %2 vanished from the store %3.")
+                             .arg(QLatin1String(table))
+                             .arg(id)
+                             .arg(connection.path()));
+    return readRecord(select);
+}
+
+// Inserts a whole row, ID included, refusing to take an ID that another row holds now.
+void putBack(sql::Connection& connection, const char* table, const Record& record)
+{
+    const qint64 id = record[colID].toLongLong();
+    sql::Statement taken(connection, QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?;").arg(QLatin1String(table)));
+    taken.bind(1, id);
+    if (taken.next())
+        throw sql::Error(SQLITE_CONSTRAINT, StoreErrorKind::Conflict,
+                         QStringLiteral("The paddock \"%1\" of the farm \"%2\" cannot be put back: its place (ID %3 "
+                                        "in %4) has been taken by another row.")
+                             .arg(record[colPaddock].toString(), record[colName].toString())
+                             .arg(id)
+                             .arg(QLatin1String(table)));
+    QStringList values;
+    for (int i = 0; i < columnCount; ++i)
+        values << QStringLiteral("?%1").arg(i + 1);
+    sql::Statement insert(connection,
+                          QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (%3);")
+                              .arg(QLatin1String(table), writtenColumns(), values.join(QStringLiteral(", "))));
+    for (int i = 0; i < columnCount; ++i)
+        insert.bind(i + 1, record[std::size_t(i)]);
+    runOnce(insert);
 }
 
 std::optional<Record> rowById(sql::Connection& connection, const char* table, qint64 id)
@@ -298,8 +337,12 @@ QString SqliteStore::location() const
 
 sql::Connection& SqliteStore::connection()
 {
-    if (!m_connection)
+    if (!m_connection) {
+        // The per-user store is the program's to make: on first use, or after the user removed it.
+        if (m_path == store::userStorePath() && !QFileInfo::exists(m_path))
+            store::createStoreFile(m_path);
         m_connection.emplace(store::openStoreFile(m_path));
+    }
     return *m_connection;
 }
 
@@ -457,18 +500,41 @@ QStringList SqliteStore::listPaddocks(const QString& farm)
 
 bool SqliteStore::remove(const QString& farm, const QString& paddock)
 {
+    return take(farm, paddock).has_value();
+}
+
+std::optional<RemovedPaddock> SqliteStore::take(const QString& farm, const QString& paddock)
+{
     sql::Connection& db = connection();
     sql::Transaction transaction(db);
     const std::optional<qint64> codeId = firstId(db, tableCode, farm, paddock);
     if (!codeId)
-        return false;
+        return std::nullopt;
     const std::optional<qint64> infoId = firstId(db, tableInfo, farm, paddock);
+    RemovedPaddock removed{rowWithId(db, tableCode, *codeId), std::nullopt};
+    if (infoId)
+        removed.info = rowWithId(db, tableInfo, *infoId);
     deleteRow(db, tableCode, *codeId);
     if (infoId)
         deleteRow(db, tableInfo, *infoId);
     forgetPair(db, infoId.value_or(0), *codeId);
     transaction.commit();
-    return true;
+    return removed;
+}
+
+void SqliteStore::restore(const std::vector<RemovedPaddock>& removed)
+{
+    sql::Connection& db = connection();
+    sql::Transaction transaction(db);
+    for (const RemovedPaddock& paddock : removed) {
+        putBack(db, tableCode, paddock.code);
+        if (!paddock.info)
+            continue;
+        putBack(db, tableInfo, *paddock.info);
+        // The pair is whole again: its digest is kept as for any pair written.
+        recordPair(db, paddock.info->at(colID).toLongLong(), paddock.code[colID].toLongLong());
+    }
+    transaction.commit();
 }
 
 void SqliteStore::forEachSaved(const QString& farm, const std::function<void(const Record& code)>& visit)
@@ -529,13 +595,18 @@ PairWrite SqliteStore::overwritePair(const PairVersion& expected, const Rows& ro
     return PairWrite::Done;
 }
 
-PairWrite SqliteStore::removePair(const PairVersion& expected)
+PairWrite SqliteStore::removePair(const PairVersion& expected, RemovedPaddock* removed)
 {
     sql::Connection& db = connection();
     sql::Transaction transaction(db);
     const PairWrite found = compare(db, expected);
     if (found != PairWrite::Done)
         return found;
+    if (removed) {
+        *removed = {rowWithId(db, tableCode, expected.codeId), std::nullopt};
+        if (expected.infoId != 0)
+            removed->info = rowWithId(db, tableInfo, expected.infoId);
+    }
     deleteRow(db, tableCode, expected.codeId);
     if (expected.infoId != 0)
         deleteRow(db, tableInfo, expected.infoId);
@@ -660,7 +731,13 @@ void setLocation(const QString& location)
 
 QString location()
 {
-    return chosenLocation().isEmpty() ? storePath() : chosenLocation();
+    return chosenLocation().isEmpty() ? defaultLocation() : chosenLocation();
+}
+
+QString shownLocation()
+{
+    const QString where = location();
+    return pg::isServerLocation(where) ? pg::redacted(where) : QDir::toNativeSeparators(where);
 }
 
 std::unique_ptr<PaddockStore> open()

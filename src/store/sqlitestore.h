@@ -24,13 +24,15 @@ public:
     QStringList listPaddocks(const QString& farm) override;
     bool remove(const QString& farm, const QString& paddock) override;
     void forEachSaved(const QString& farm, const std::function<void(const paddock::Record& code)>& visit) override;
+    std::optional<RemovedPaddock> take(const QString& farm, const QString& paddock) override;
+    void restore(const std::vector<RemovedPaddock>& removed) override;
     std::vector<paddock::Record> reportRows() override;
     std::vector<SavedPaddockRows> farmRows(const QString& farm) override;
     std::optional<SavedPair> loadPair(const QString& farm, const QString& paddock) override;
     std::vector<SavedPair> listPairs(const QString& farm) override;
     PairWrite overwritePair(const PairVersion& expected, const paddock::Rows& rows,
                             PairVersion* written = nullptr) override;
-    PairWrite removePair(const PairVersion& expected) override;
+    PairWrite removePair(const PairVersion& expected, RemovedPaddock* removed = nullptr) override;
     std::optional<CoefficientRow> coefficientRow(Pathway pathway, int regionNo) override;
     bool check() override;
     RepairReport repair() override;

@@ -1,5 +1,7 @@
 #include "storefile.h"
 
+#include "storelocation.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,7 @@ QString applicationFolder()
 void setApplicationFolder(const QString& folder)
 {
     folderOverride() = folder;
+    resolveDefaultLocation();
 }
 
 QString storePath()

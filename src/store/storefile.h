@@ -9,10 +9,11 @@ namespace store {
 
 inline constexpr const char* fileName = "tvok.mdb";
 
-// The folder that holds the program and its store: the executable's folder unless a test set another.
+// The folder that holds the program, and its store when it is a portable copy: the executable's
+// folder unless a test set another. Setting it decides the default store afresh.
 QString applicationFolder();
 void setApplicationFolder(const QString& folder);
-// The store file in the application folder.
+// The store file in the application folder (that of a portable copy).
 QString storePath();
 
 // Opens a store file for reading and writing after checking that it is there, readable, not empty,

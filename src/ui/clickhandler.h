@@ -12,6 +12,8 @@ class ClickHandler : public QObject
     Q_OBJECT
 public:
     explicit ClickHandler(QWidget* widget);
+    // Clicks the widget as the mouse or the keyboard would (assistive technology's press action).
+    void click() { Q_EMIT clicked(); }
 
 Q_SIGNALS:
     void clicked();

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "colours.h"
+#include "keyboard.h"
 #include "program.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@ Screen::Screen(ScreenId id, QSize clientSize, QWidget* parent)
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setFixedSize(clientSize);
     setCentralWidget(m_client);
+    keyboard::useEnter(this);
 }
 
 void Screen::closeEvent(QCloseEvent* event)
@@ -69,9 +72,8 @@ QLabel* Screen::heading(const QString& objectName, const QString& text, const QR
     l->setFont(uiFont(18, true));
     l->setAlignment(Qt::AlignCenter);
     l->setForegroundRole(QPalette::Highlight);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
-    l->setPalette(palette);
+    // The highlight colour of a dark palette can be too dark to read on its own window colour.
+    colours::colourText(l);
     return l;
 }
 

@@ -3,6 +3,7 @@
 #include "frmsummary.h"
 #include "maplayout.h"
 #include "statusstrip.h"
+#include "ui/keyboard.h"
 #include "ui/messagebox.h"
 #include "ui/picture.h"
 
@@ -38,18 +39,22 @@ frmInfo::frmInfo()
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     heading(QStringLiteral("Label1"), QStringLiteral("Farm Information"), QRect(196, 8, 400, 40));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Farm Name : "), QRect(30, 66, 150, 22));
+    QLabel* farmCaption = label(QStringLiteral("Label2"), QStringLiteral("Farm Name : "), QRect(30, 66, 150, 22));
     txtfarm = new QLineEdit(client());
+    farmCaption->setBuddy(txtfarm);
     txtfarm->setObjectName(QStringLiteral("txtfarm"));
     txtfarm->setGeometry(180, 64, 200, 24);
-    label(QStringLiteral("Label3"), QStringLiteral("Paddock/Area Name : "), QRect(30, 100, 150, 22));
+    QLabel* paddockCaption =
+        label(QStringLiteral("Label3"), QStringLiteral("Paddock/Area Name : "), QRect(30, 100, 150, 22));
     txtPaddock = new QLineEdit(client());
+    paddockCaption->setBuddy(txtPaddock);
     txtPaddock->setObjectName(QStringLiteral("txtPaddock"));
     txtPaddock->setGeometry(180, 98, 200, 24);
     cmdLoadPaddock = button(QStringLiteral("cmdLoadPaddock"), QStringLiteral("Load a paddock"),
                             QRect(410, 96, 130, 28), [this] { openLoadPaddock(); });
 
-    label(QStringLiteral("Label4"), QStringLiteral("Choose Enterprise :"), QRect(30, 150, 150, 22));
+    const QString enterpriseQuestion = QStringLiteral("Choose Enterprise :");
+    label(QStringLiteral("Label4"), enterpriseQuestion, QRect(30, 150, 150, 22));
     auto* group = new QButtonGroup(this);
     const struct
     {
@@ -67,6 +72,7 @@ frmInfo::frmInfo()
         auto* option = new QRadioButton(QLatin1String(animal.caption), client());
         option->setObjectName(QLatin1String(animal.option));
         option->setGeometry(x + 20, 256, 80, 22);
+        option->setAccessibleDescription(enterpriseQuestion.chopped(2));
         group->addButton(option);
         *animal.member = option;
         const QString word = QLatin1String(animal.caption);
@@ -112,6 +118,7 @@ frmInfo::frmInfo()
     addItem(menu, QStringLiteral("menureset"), QStringLiteral("Page Reset"), [this] { pageReset(); });
     addItem(menu, QStringLiteral("menustart"), QStringLiteral("Restart Program"), [this] { restartProgram(); });
     addTopLevelItem(QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+    keyboard::setDefaultButton(this, cmdNext);
 }
 
 Enterprise frmInfo::enterprise() const

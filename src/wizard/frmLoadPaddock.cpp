@@ -5,6 +5,7 @@
 #include "frmInfo.h"
 #include "store/paddockstore.h"
 #include "store/storemessages.h"
+#include "ui/keyboard.h"
 #include "ui/messagebox.h"
 #include "ui/overviewhook.h"
 #include "ui/screen.h"
@@ -107,6 +108,19 @@ void noticeOnLoad(const SavedPair& pair)
                                 notices.join(QStringLiteral("\n\n")), MessageBox::Warning);
 }
 
+const QString undoCaption = QStringLiteral("Undo delete");
+
+QString restoredText(const std::vector<RemovedPaddock>& restored)
+{
+    QStringList names;
+    for (const RemovedPaddock& removed : restored)
+        names << QStringLiteral("%1 (Farm: %2)")
+                     .arg(removed.code[paddock::colPaddock].toString(), removed.code[paddock::colName].toString());
+    return (restored.size() == 1 ? QStringLiteral("This paddock is back in the store: ")
+                                 : QStringLiteral("These paddocks are back in the store: ")) +
+           names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 } // namespace
 
 LoadOutcome loadSavedPaddock(QWidget* parent, const QString& farm, const QString& paddock)
@@ -200,12 +214,34 @@ frmLoadPaddock::frmLoadPaddock()
     // The farm overview of the chosen farm, below the window's own buttons.
     cmdOverview = new QPushButton(QStringLiteral("Farm overview"), this);
     cmdOverview->setObjectName(QStringLiteral("cmdOverview"));
-    cmdOverview->setGeometry(296, top + 10, 108, 30);
+    cmdOverview->setGeometry(296, top + 42, 108, 30);
     cmdOverview->setAutoDefault(false);
     cmdOverview->setToolTip(QStringLiteral("Every paddock of the chosen farm against the seven pathways"));
     connect(cmdOverview, &QPushButton::clicked, this, &frmLoadPaddock::showOverview);
+    // Beneath the window's own buttons, where the layout leaves room.
+    cmdUndo = new QPushButton(undoCaption, this);
+    cmdUndo->setObjectName(QStringLiteral("cmdUndo"));
+    cmdUndo->setGeometry(296, top, 108, 30);
+    cmdUndo->setAutoDefault(false);
+    cmdUndo->setEnabled(false);
+    connect(cmdUndo, &QPushButton::clicked, this, &frmLoadPaddock::undoDelete);
     connect(cboFarm, &QComboBox::activated, this, &frmLoadPaddock::farmChosen);
+    Label1->setBuddy(cboFarm);
+    Label2->setBuddy(LstPaddock);
+    // A list and the farm box's text field take no name from a label: they are named here.
+    typed->setAccessibleName(farmPrompt);
+    LstPaddock->setAccessibleName(paddockPrompt);
+    // The buttons are no dialog defaults (Enter belongs to the farm box), yet Enter presses the one
+    // that has the focus.
+    keyboard::useEnter(this);
     Screens::instance().unloadWhenClosed(this);
+}
+
+// The window goes while the farm box may still have the focus; the box's last "editing finished" must
+// not reach this window, whose own part is gone by then.
+frmLoadPaddock::~frmLoadPaddock()
+{
+    disconnect(cboFarm->lineEdit(), nullptr, this, nullptr);
 }
 
 WizardState& frmLoadPaddock::state()
@@ -321,16 +357,24 @@ void frmLoadPaddock::remove()
         const auto listed = std::find_if(m_listed.begin(), m_listed.end(), [&](const SavedPair& pair) {
             return pair.rows.code[paddock::colPaddock].toString() == paddock;
         });
+        // The rows deleted are kept for "Undo delete".
+        RemovedPaddock removed;
+        const auto takeByName = [&] {
+            std::optional<RemovedPaddock> taken = store->take(farm, paddock);
+            if (taken)
+                removed = std::move(*taken);
+            return taken ? PairWrite::Done : PairWrite::Gone;
+        };
         PairWrite outcome = PairWrite::Gone;
         if (row && listed != m_listed.end())
-            outcome = store->removePair(listed->version);
+            outcome = store->removePair(listed->version, &removed);
         else if (row)
-            outcome = store->remove(farm, paddock) ? PairWrite::Done : PairWrite::Gone;
+            outcome = takeByName();
         if (outcome == PairWrite::Changed) {
             if (MessageBox::question(this, QStringLiteral("Warning"), changedSinceListedText(farm, paddock),
                                      MessageBox::Warning) != MessageBox::Yes)
                 return;
-            outcome = store->remove(farm, paddock) ? PairWrite::Done : PairWrite::Gone;
+            outcome = takeByName();
         }
         if (outcome == PairWrite::Gone) {
             tell(goneText(farm, paddock));
@@ -338,6 +382,8 @@ void frmLoadPaddock::remove()
             LstPaddock->clear();
             return;
         }
+        m_removed.push_back(std::move(removed));
+        cmdUndo->setEnabled(true);
     } catch (const StoreError& error) {
         report(error);
         return;
@@ -363,6 +409,25 @@ void frmLoadPaddock::showOverview()
         return;
     }
     openFarmOverview(this, state().farm);
+}
+
+// Every paddock deleted since the window opened comes back in one go, with its own IDs, or none
+// does. The window then refreshes as after a deletion.
+void frmLoadPaddock::undoDelete()
+{
+    if (m_removed.empty())
+        return;
+    try {
+        store::open()->restore(m_removed);
+    } catch (const StoreError& error) {
+        report(error);
+        return;
+    }
+    const std::vector<RemovedPaddock> restored = std::exchange(m_removed, {});
+    cmdUndo->setEnabled(false);
+    checkStore();
+    LstPaddock->clear();
+    tell(restoredText(restored));
 }
 
 void frmLoadPaddock::closeWindow()

@@ -27,11 +27,13 @@ LoadOutcome loadSavedPaddock(QWidget* parent, const QString& farm, const QString
 // Load Paddock: lists the saved paddocks farm by farm, reloads one into the wizard or deletes it.
 // The chosen names live in the wizard state (farm, paddock) so that they outlive the window.
 // "Load" only hides the window; "Close" unloads it, and the next opening checks the store again.
+// "Undo delete" puts back every paddock deleted since the window was opened.
 class frmLoadPaddock : public QDialog, public Loadable
 {
     Q_OBJECT
 public:
     frmLoadPaddock();
+    ~frmLoadPaddock() override;
     // Opening: the store check, a fresh farm list, and nothing chosen.
     void loadSteps() override;
 
@@ -44,6 +46,7 @@ public:
     QPushButton* cmdReset;
     QPushButton* cmdClose;
     QPushButton* cmdOverview;
+    QPushButton* cmdUndo;
 
 private:
     void farmChosen();
@@ -52,6 +55,7 @@ private:
     void reset();
     void closeWindow();
     void showOverview();
+    void undoDelete();
 
     void checkStore();
     QString selectedPaddock() const;
@@ -62,4 +66,6 @@ private:
     bool m_typingEnds = false;
     // The pairs of the farm's paddock list, as it was read when the farm was chosen.
     std::vector<SavedPair> m_listed;
+    // The paddocks deleted while the window is open, oldest first, as the store handed them back.
+    std::vector<RemovedPaddock> m_removed;
 };

@@ -1,6 +1,8 @@
 #include "frmdaily.h"
 
+#include "ui/keyboard.h"
 #include "ui/picture.h"
+#include "ui/valuebar.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -55,20 +57,22 @@ frmdaily::frmdaily()
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Pasture management"), QRect(196, 8, 400, 40));
     Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 60, 70, 18));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Stocking rate/ha"), question(rowRate));
+    QLabel* rateQuestion = label(QStringLiteral("Label2"), QStringLiteral("Stocking rate/ha"), question(rowRate));
     cborate = choiceBox(QStringLiteral("cborate"), answer(rowRate));
     imgStockingrate = helpIcon(QStringLiteral("imgStockingrate"), icon(rowRate), QStringLiteral("picStockingrate"));
+    tieRow(rateQuestion, {cborate}, imgStockingrate);
 
-    label(QStringLiteral("Label3"), QStringLiteral("Pasture type"), question(rowPasture));
+    QLabel* pastureQuestion = label(QStringLiteral("Label3"), QStringLiteral("Pasture type"), question(rowPasture));
     cbodominant = choiceBox(QStringLiteral("cbodominant"), answer(rowPasture));
     imgPasture = helpIcon(QStringLiteral("imgPasture"), icon(rowPasture), QStringLiteral("picPasture"));
+    tieRow(pastureQuestion, {cbodominant}, imgPasture);
 
-    label(QStringLiteral("Label4"), QStringLiteral("Ground cover (%)"), question(rowCover));
+    QLabel* coverQuestion = label(QStringLiteral("Label4"), QStringLiteral("Ground cover (%)"), question(rowCover));
     lblStatus = valueBox(QStringLiteral("lblStatus"), QStringLiteral("0"), QRect(answerX, rowCover, 50, 22));
-    hscover = new QScrollBar(Qt::Horizontal, client());
-    hscover->setObjectName(QStringLiteral("hscover"));
+    auto* coverBar = new ValueBar(QStringLiteral("hscover"), codes::coverMaximum, client());
+    coverBar->setValueText([](int value) { return QString::number(value) + QLatin1Char('%'); });
+    hscover = coverBar;
     hscover->setGeometry(answerX + 60, rowCover + 2, answerWidth - 60, 17);
-    hscover->setRange(0, codes::coverMaximum);
     hscover->setSingleStep(1);
     hscover->setPageStep(5);
     connect(hscover, &QScrollBar::valueChanged, this,
@@ -78,8 +82,9 @@ frmdaily::frmdaily()
                            QRect(answerX + answerWidth - 40, rowCover + 20, 40, 16));
     farEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     imgGroundCover = helpIcon(QStringLiteral("imgGroundCover"), icon(rowCover), QStringLiteral("picGroundCover"));
+    tieRow(coverQuestion, {hscover}, imgGroundCover);
 
-    label(QStringLiteral("Label7"), QStringLiteral("Irrigation"), question(rowIrrigation));
+    QLabel* irrigationQuestion = label(QStringLiteral("Label7"), QStringLiteral("Irrigation"), question(rowIrrigation));
     lblirrigation = label(QStringLiteral("lblirrigation"), untouchedWord, QRect(answerX + 200, rowIrrigation, 60, 20));
     lblirrigation->hide();
     auto* irrigationGroup = new QButtonGroup(this);
@@ -100,12 +105,14 @@ frmdaily::frmdaily()
         });
         connect(option, &QRadioButton::clicked, this, [this, word] { lblirrigation->setText(word); });
     }
+    tieRow(irrigationQuestion, {optyes, optno}, nullptr);
 
     cmdback =
         button(QStringLiteral("cmdback"), QStringLiteral("Back"), QRect(500, buttonRowY(), 90, 30), [this] { back(); });
     cmdReport = button(QStringLiteral("cmdReport"), QStringLiteral("Go to Report"), QRect(605, buttonRowY(), 110, 30),
                        [this] { goToReport(); });
     status = statusStrip(4);
+    keyboard::setDefaultButton(this, cmdReport);
 }
 
 void frmdaily::loadSteps()

@@ -1,6 +1,7 @@
 #include "frminstruction.h"
 
 #include "ui/instructiontexts.h"
+#include "ui/keyboard.h"
 #include "ui/picture.h"
 
 #include <QLabel>
@@ -71,6 +72,7 @@ frminstruction::frminstruction()
             [this] { screens().unload(ScreenId::frminstruction); });
     addItem(menu, QStringLiteral("menustart"), QStringLiteral("Start program"), [this] { startProgram(); });
     addItem(menu, QStringLiteral("menuexit"), QStringLiteral("Exit"), [this] { exitProgram(); });
+    keyboard::setDefaultButton(this, cmdstart);
 }
 
 void frminstruction::startProgram()

@@ -1,6 +1,8 @@
 #include "frmlandchar.h"
 
+#include "ui/keyboard.h"
 #include "ui/picture.h"
+#include "ui/valuebar.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,28 +49,35 @@ frmlandchar::frmlandchar()
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Land Features"), QRect(196, 8, 400, 40));
     Label7 = label(QStringLiteral("Label7"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Slope"), question(rowY(0)));
+    QLabel* slopeQuestion = label(QStringLiteral("Label2"), QStringLiteral("Slope"), question(rowY(0)));
     cboslope = choiceBox(QStringLiteral("cboslope"), answer(rowY(0)));
     imgSlope = helpIcon(QStringLiteral("imgSlope"), icon(rowY(0)), QStringLiteral("picslope"));
+    tieRow(slopeQuestion, {cboslope}, imgSlope);
 
-    label(QStringLiteral("Label3"), QStringLiteral("Dominant land shape"), question(rowY(1)));
+    QLabel* shapeQuestion = label(QStringLiteral("Label3"), QStringLiteral("Dominant land shape"), question(rowY(1)));
     cboshape = choiceBox(QStringLiteral("cboshape"), answer(rowY(1)));
     imgShape = helpIcon(QStringLiteral("imgShape"), icon(rowY(1)), QStringLiteral("picshape"));
+    tieRow(shapeQuestion, {cboshape}, imgShape);
 
-    label(QStringLiteral("Label4"), QStringLiteral("Waterlogged area (%)"), question(rowY(2)));
+    QLabel* waterloggedQuestion =
+        label(QStringLiteral("Label4"), QStringLiteral("Waterlogged area (%)"), question(rowY(2)));
     cbowater = choiceBox(QStringLiteral("cbowater"), answer(rowY(2)));
     ImgWaterArea = helpIcon(QStringLiteral("ImgWaterArea"), icon(rowY(2)), QStringLiteral("picwater"));
+    tieRow(waterloggedQuestion, {cbowater}, ImgWaterArea);
 
-    label(QStringLiteral("Label5"), QStringLiteral("Runoff modifying features"), question(rowY(3)));
+    QLabel* runoffQuestion =
+        label(QStringLiteral("Label5"), QStringLiteral("Runoff modifying features"), question(rowY(3)));
     cborunoff = choiceBox(QStringLiteral("cborunoff"), answer(rowY(3)));
     imgRunoff = helpIcon(QStringLiteral("imgRunoff"), icon(rowY(3)), QStringLiteral("picrunoff"));
+    tieRow(runoffQuestion, {cborunoff}, imgRunoff);
 
-    label(QStringLiteral("Label6"), QStringLiteral("Proximity to nearest receiving waterway (m)"), question(rowY(4)));
+    QLabel* distanceQuestion = label(QStringLiteral("Label6"),
+                                     QStringLiteral("Proximity to nearest receiving waterway (m)"), question(rowY(4)));
     lblStatus = valueBox(QStringLiteral("lblStatus"), QStringLiteral("0"), QRect(answerX, rowY(4), 50, 22));
-    hsdistance = new QScrollBar(Qt::Horizontal, client());
-    hsdistance->setObjectName(QStringLiteral("hsdistance"));
+    auto* distanceBar = new ValueBar(QStringLiteral("hsdistance"), codes::distanceMaximum, client());
+    distanceBar->setValueText([](int value) { return codes::distanceText(value) + QStringLiteral(" m"); });
+    hsdistance = distanceBar;
     hsdistance->setGeometry(answerX + 60, rowY(4) + 2, answerWidth - 60, 17);
-    hsdistance->setRange(0, codes::distanceMaximum);
     hsdistance->setSingleStep(1);
     hsdistance->setPageStep(10);
     connect(hsdistance, &QScrollBar::valueChanged, this,
@@ -78,24 +87,30 @@ frmlandchar::frmlandchar()
                            QRect(answerX + answerWidth - 60, rowY(4) + 20, 60, 16));
     farEnd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     imgWaterway = helpIcon(QStringLiteral("imgWaterway"), icon(rowY(4)), QStringLiteral("picWaterway"));
+    tieRow(distanceQuestion, {hsdistance}, imgWaterway);
 
-    label(QStringLiteral("Label8"), QStringLiteral("Soil profile type"), question(rowY(5)));
+    QLabel* soilQuestion = label(QStringLiteral("Label8"), QStringLiteral("Soil profile type"), question(rowY(5)));
     cbosoilchar = choiceBox(QStringLiteral("cbosoilchar"), answer(rowY(5)));
     imgSoilprofiletype = helpIcon(QStringLiteral("imgSoilprofiletype"), icon(rowY(5)), QStringLiteral("picSoiltype"));
+    tieRow(soilQuestion, {cbosoilchar}, imgSoilprofiletype);
 
-    label(QStringLiteral("Label9"), QStringLiteral("Ground water"), question(rowY(6)));
+    QLabel* groundWaterQuestion = label(QStringLiteral("Label9"), QStringLiteral("Ground water"), question(rowY(6)));
     cbowatertable = choiceBox(QStringLiteral("cbowatertable"), answer(rowY(6)));
     imgwatertable = helpIcon(QStringLiteral("imgwatertable"), icon(rowY(6)), QStringLiteral("picwatertable"));
+    tieRow(groundWaterQuestion, {cbowatertable}, imgwatertable);
 
-    label(QStringLiteral("Label10"), QStringLiteral("Topsoil P fixation (P Buffering Index)"), question(rowY(7)));
+    QLabel* pFixationQuestion =
+        label(QStringLiteral("Label10"), QStringLiteral("Topsoil P fixation (P Buffering Index)"), question(rowY(7)));
     cbosoilP = choiceBox(QStringLiteral("cbosoilP"), answer(rowY(7)));
     imgPBI = helpIcon(QStringLiteral("imgPBI"), icon(rowY(7)), QStringLiteral("picPBI"));
+    tieRow(pFixationQuestion, {cbosoilP}, imgPBI);
 
     cmbback =
         button(QStringLiteral("cmbback"), QStringLiteral("Back"), QRect(520, buttonRowY(), 90, 30), [this] { back(); });
     cmdnext =
         button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, buttonRowY(), 90, 30), [this] { next(); });
     status = statusStrip(2);
+    keyboard::setDefaultButton(this, cmdnext);
 }
 
 void frmlandchar::loadSteps()

@@ -1,6 +1,7 @@
 #include "nutrientscreen.h"
 
 #include "ui/helphook.h"
+#include "ui/keyboard.h"
 #include "ui/picture.h"
 
 #include <QButtonGroup>
@@ -79,7 +80,8 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
     Label1 = heading(QStringLiteral("Label1"), QStringLiteral("Nutrient management"), QRect(196, 8, 400, 40));
     Label8 = label(QStringLiteral("Label8"), QStringLiteral("More Info"), QRect(718, 40, 70, 18));
 
-    label(QStringLiteral("Label2"), QStringLiteral("Soil P test (0-10cm)"), question(rowY(0)));
+    QLabel* soilTestQuestion =
+        label(QStringLiteral("Label2"), QStringLiteral("Soil P test (0-10cm)"), question(rowY(0)));
     auto* testGroup = new QButtonGroup(this);
     optColwell = new QRadioButton(QStringLiteral("Colwell"), client());
     optColwell->setObjectName(QStringLiteral("optColwell"));
@@ -101,22 +103,31 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
     imgSPT = helpIcon(QStringLiteral("imgSPT"), icon(rowY(0)), [this] {
         openHelpPage(screenState().olsenTest ? QStringLiteral("picSPT2") : QStringLiteral("picSPT"));
     });
+    tieRow(soilTestQuestion, {cbosoilP, optColwell, optOlsen}, imgSPT);
 
-    label(QStringLiteral("Label5"), QStringLiteral("Fertiliser P rate (kg P/ha)"), question(rowY(1)));
+    QLabel* pRateQuestion =
+        label(QStringLiteral("Label5"), QStringLiteral("Fertiliser P rate (kg P/ha)"), question(rowY(1)));
     cboPrate = choiceBox(QStringLiteral("cboPrate"), answer(rowY(1)));
     imgPrate = helpIcon(QStringLiteral("imgPrate"), icon(rowY(1)), QStringLiteral("picPrate"));
+    tieRow(pRateQuestion, {cboPrate}, imgPrate);
 
-    label(QStringLiteral("Label6"), QStringLiteral("Fertiliser N rate (kg N/ha)"), question(rowY(2)));
+    QLabel* nRateQuestion =
+        label(QStringLiteral("Label6"), QStringLiteral("Fertiliser N rate (kg N/ha)"), question(rowY(2)));
     cboNrate = choiceBox(QStringLiteral("cboNrate"), answer(rowY(2)));
     imgNrate = helpIcon(QStringLiteral("imgNrate"), icon(rowY(2)), QStringLiteral("picNrate"));
+    tieRow(nRateQuestion, {cboNrate}, imgNrate);
 
-    label(QStringLiteral("Label7"), QStringLiteral("Nutrient hotspots (% area of paddock)"), question(rowY(3)));
+    QLabel* hotspotQuestion =
+        label(QStringLiteral("Label7"), QStringLiteral("Nutrient hotspots (% area of paddock)"), question(rowY(3)));
     cbohotspot = choiceBox(QStringLiteral("cbohotspot"), answer(rowY(3)));
     imgHotspot = helpIcon(QStringLiteral("imgHotspot"), icon(rowY(3)), QStringLiteral("picHotspot"));
+    tieRow(hotspotQuestion, {cbohotspot}, imgHotspot);
 
-    label(QStringLiteral("Label9"), QStringLiteral("Timing of fertiliser application"), question(rowY(4)));
+    QLabel* timingQuestion =
+        label(QStringLiteral("Label9"), QStringLiteral("Timing of fertiliser application"), question(rowY(4)));
     cbotiming = choiceBox(QStringLiteral("cbotiming"), answer(rowY(4)));
     imgTiming = helpIcon(QStringLiteral("imgTiming"), icon(rowY(4)), QStringLiteral("picTimings"));
+    tieRow(timingQuestion, {cbotiming}, imgTiming);
 
     Label3 = label(QStringLiteral("Label3"), QStringLiteral("Effluent applied"), question(rowY(5)));
     fraEffluent = new QFrame(client());
@@ -141,14 +152,17 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
             effluentChosen(false);
     });
     imgEffluent = helpIcon(QStringLiteral("imgEffluent"), icon(rowY(5)), [this] { openEffluentHelp(); });
+    tieRow(Label3, {optYes, optNo}, imgEffluent);
 
     Label4 = label(QStringLiteral("Label4"), QStringLiteral("Effluent rate"), question(rowY(6)));
     cboeffluentA = choiceBox(QStringLiteral("cboeffluentA"), answer(rowY(6)));
     imgEffluentRate = helpIcon(QStringLiteral("imgEffluentRate"), icon(rowY(6)), QStringLiteral("picEffluentRate"));
+    tieRow(Label4, {cboeffluentA}, imgEffluentRate);
 
     Label11 = label(QStringLiteral("Label11"), QStringLiteral("Effluent timing"), question(rowY(7)));
     cboeffluentB = choiceBox(QStringLiteral("cboeffluentB"), answer(rowY(7)));
     imgEffluentMethod = helpIcon(QStringLiteral("imgEffluentMethod"), icon(rowY(7)), QStringLiteral("picEffluentMethod"));
+    tieRow(Label11, {cboeffluentB}, imgEffluentMethod);
 
     // What saving reads: the test kind and the effluent answer as words. Never shown.
     lblspttype = label(QStringLiteral("lblspttype"), QString(), QRect(answerX, 424, 80, 18));
@@ -161,6 +175,7 @@ NutrientScreen::NutrientScreen(const NutrientDesign& design)
     cmdnext =
         button(QStringLiteral("cmdnext"), QStringLiteral("Next"), QRect(625, buttonRowY(), 90, 30), [this] { next(); });
     status = statusStrip(3);
+    keyboard::setDefaultButton(this, cmdnext);
 }
 
 NutrientScreenState& NutrientScreen::screenState()

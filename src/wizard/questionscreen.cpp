@@ -5,8 +5,10 @@
 #include "ui/messagebox.h"
 #include "ui/picture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QShortcut>
 
 namespace {
 
@@ -20,7 +22,10 @@ constexpr int buttonGap = 40;
 
 QuestionScreen::QuestionScreen(ScreenId id)
     : Screen(id, windowSize)
-{}
+{
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &QuestionScreen::openFocusedHelp);
+}
 
 bool QuestionScreen::answerQuestions(const std::vector<Asked>& asked, bool& nextform)
 {
@@ -63,6 +68,7 @@ Picture* QuestionScreen::helpIcon(const QString& objectName, const QRect& geomet
 {
     auto* icon = new Picture(objectName, QStringLiteral(":/art/help.svg"), geometry, client());
     icon->setCursor(Qt::PointingHandCursor);
+    icon->setKeyboardClickable(true);
     connect(icon, &Picture::clicked, this, [handler = std::move(handler)] { handler(); });
     return icon;
 }
@@ -97,4 +103,34 @@ StatusStrip* QuestionScreen::statusStrip(int step)
 int QuestionScreen::buttonRowY() const
 {
     return client()->height() - bottomMargin - stripHeight - buttonGap;
+}
+
+void QuestionScreen::tieRow(QLabel* question, std::initializer_list<QWidget*> answers, Picture* icon)
+{
+    const QString words = question->text().trimmed();
+    question->setBuddy(*answers.begin());
+    for (QWidget* answer : answers) {
+        // Option buttons carry their own captions; the question is what they answer.
+        if (qobject_cast<QAbstractButton*>(answer))
+            answer->setAccessibleDescription(words);
+        else
+            answer->setAccessibleName(words);
+        if (icon)
+            m_helpOf.insert(answer, icon);
+    }
+    if (!icon)
+        return;
+    icon->setAccessibleName(QStringLiteral("More Info: ") + words);
+    m_helpOf.insert(icon, icon);
+}
+
+void QuestionScreen::openFocusedHelp()
+{
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (Picture* icon = m_helpOf.value(w)) {
+            if (icon->isVisible())
+                Q_EMIT icon->clicked();
+            return;
+        }
+    }
 }

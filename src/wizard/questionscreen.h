@@ -3,6 +3,7 @@
 #include "engine/answers.h"
 #include "ui/screen.h"
 
+#include <QHash>
 #include <QRect>
 #include <functional>
 #include <vector>
@@ -82,5 +83,14 @@ protected:
     // The wizard's progress along the bottom edge, and the top of the row of buttons above it.
     StatusStrip* statusStrip(int step);
     int buttonRowY() const;
+    // Ties a question's label to the controls that answer it and to its help icon: the label names
+    // them to assistive technology, the icon is named after the question, and F1 on any of them
+    // opens the help as the icon does. A question without help has no icon (null).
+    void tieRow(QLabel* question, std::initializer_list<QWidget*> answers, Picture* icon);
 
+private:
+    // F1: the help of the question whose control has the focus, where it has one.
+    void openFocusedHelp();
+
+    QHash<QWidget*, Picture*> m_helpOf;
 };

@@ -6,6 +6,8 @@
 #include "ui/picture.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 
 namespace {
@@ -14,6 +16,30 @@ namespace {
 const QSize windowSize(792, 566);
 const QString nonPastureTip = QStringLiteral("Not a pasture based grazing region");
 const QString nonPastureMessage = QStringLiteral("This is Not a pasture based grazing region!");
+
+// A town's name over the map. Its letters are edged in the colour opposite to theirs, as names on a
+// map are, so that the name reads over the map's light fills and over the window alike, whatever the
+// palette.
+class TownLabel : public QLabel
+{
+public:
+    TownLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor letters = palette().color(QPalette::WindowText);
+        const QColor edge = qGray(letters.rgb()) > 127 ? QColor(0, 0, 0, 210) : QColor(255, 255, 255, 210);
+        QPainterPath path;
+        path.addText(QPointF(contentsRect().left(), contentsRect().top() + fontMetrics().ascent()), font(), text());
+        painter.strokePath(path, QPen(edge, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(path, letters);
+    }
+};
 
 } // namespace
 
@@ -30,7 +56,8 @@ StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
 
     heading(QStringLiteral("Label1"), m_map.heading, QRect(96, 10, 600, 40));
 
-    imgNonPasture = new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
+    imgNonPasture =
+        new Picture(QStringLiteral("imgNonPasture"), m_map.nonPasture.file, m_map.nonPasture.rect, client());
     imgNonPasture->setToolTip(nonPastureTip);
     imgNonPasture->setCursor(mapCursor());
     connect(imgNonPasture, &Picture::clicked, this,
@@ -51,13 +78,24 @@ StateMapScreen::StateMapScreen(ScreenId id, const QString& key)
         connect(picture, &Picture::clicked, this, [this, picture] { regionClicked(picture); });
         m_regions.append(picture);
     }
+    // The area outside the grazing regions answers a click too; the keyboard reaches it after them.
+    imgNonPasture->setKeyboardClickable(true);
+    if (!m_regions.isEmpty()) {
+        setTabOrder(m_regions.last(), imgNonPasture);
+        // The map opens with its first region focused, not the area around the regions.
+        m_regions.first()->setFocus(Qt::OtherFocusReason);
+    }
 
     for (const maps::Town& town : m_map.towns) {
         QString name = town.text;
         name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-        QLabel* l = label(QStringLiteral("lblTown") + name, town.text, QRect(town.pos, QSize(110, 14)));
+        auto* l = new TownLabel(town.text, client());
+        l->setObjectName(QStringLiteral("lblTown") + name);
         l->setFont(uiFont(8.25, town.bold));
+        // Room for the edge of the letters; the letters stand where they would without it.
+        l->setContentsMargins(2, 1, 2, 1);
         l->adjustSize();
+        l->move(town.pos - QPoint(2, 1));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

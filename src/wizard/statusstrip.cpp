@@ -41,8 +41,10 @@ protected:
             p.drawEllipse(centre, lit ? r + 2 : r, lit ? r + 2 : r);
             font.setBold(lit);
             p.setFont(font);
+            // The number sits on the circle's own light fill; the name on the window, in the palette's text.
             p.setPen(lit ? Qt::black : QColor(0x44, 0x4a, 0x40));
             p.drawText(QRectF(centre.x() - r, cy - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(i + 1));
+            p.setPen(palette().color(QPalette::WindowText));
             p.drawText(QRectF(slot * i, cy + r + 2, slot, 14), Qt::AlignHCenter | Qt::AlignTop, names[i]);
         }
     }

@@ -158,6 +158,12 @@ private Q_SLOTS:
     void farmRows();
     void checkCoversTheCoefficients_data();
     void checkCoversTheCoefficients();
+    void deletedPaddocksComeBackWithTheirIds_data();
+    void deletedPaddocksComeBackWithTheirIds();
+    void restoreIsAllOrNothing_data();
+    void restoreIsAllOrNothing();
+    void idsPutBackAreNeverHandedOutAgain_data();
+    void idsPutBackAreNeverHandedOutAgain();
 
 private:
     static void addBackendColumn();
@@ -816,14 +822,21 @@ void TestBackends::writesNameThePairTheyExpect()
     const QStringList before = regions(backend);
 
     PairVersion written;
-    const PairWrite result =
-        remove ? mine->removePair(loaded.version) : mine->overwritePair(loaded.version, pair(farm, north, 3), &written);
+    RemovedPaddock removed;
+    const PairWrite result = remove ? mine->removePair(loaded.version, &removed)
+                                    : mine->overwritePair(loaded.version, pair(farm, north, 3), &written);
     QCOMPARE(int(result), outcome);
     if (result != PairWrite::Done) {
         QCOMPARE(regions(backend), before);
+        // Nothing deleted, nothing handed back.
+        QVERIFY(removed.code[paddock::colID].isNull());
+        QVERIFY(!removed.info);
         return;
     }
     if (remove) {
+        // The rows as they were deleted, which are the rows as loaded.
+        QCOMPARE(removed.code, loaded.rows.code);
+        QCOMPARE(removed.info, std::optional<paddock::Record>(loaded.rows.info));
         QVERIFY(!theirs->loadPair(farm, north));
         QCOMPARE(sideTable(backend), QStringList{"2 2 64"});
         return;
@@ -954,6 +967,158 @@ void TestBackends::checkCoversTheCoefficients()
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
         QVERIFY2(error.message().contains(QLatin1String("not repaired by Quorlan")), qPrintable(error.message()));
     }
+}
+
+void TestBackends::deletedPaddocksComeBackWithTheirIds_data()
+{
+    addBackendColumn();
+    QTest::addColumn<bool>("comparing");
+    for (const char* backend : backends) {
+        QTest::addRow("%s: take", backend) << backend << false;
+        QTest::addRow("%s: removePair", backend) << backend << true;
+    }
+}
+
+// Deleted paddocks, one of them without its farmInfo row, come back whole with their own IDs and
+// their digests, even after other paddocks were saved in between; paddocks saved afterwards get IDs of
+// their own.
+void TestBackends::deletedPaddocksComeBackWithTheirIds()
+{
+    Backend& backend = fresh();
+    QFETCH(bool, comparing);
+    const QString farm = QStringLiteral("Hillview");
+    const QString north = QStringLiteral("North");
+    const QString south = QStringLiteral("South");
+    store::open()->add(pair(farm, north, 1));
+    store::open()->add(pair(farm, south, 2));
+    store::open()->add(pair(QStringLiteral("Riverside"), QStringLiteral("Flats"), 3));
+    store::open()->add(pair(farm, north, 4));
+    // South lost its farmInfo row: only its farmCode row is deleted and comes back.
+    backend.exec(QStringLiteral("DELETE FROM farmInfo WHERE ID = 2"));
+    const QStringList before = contents();
+    QCOMPARE(sideTable(backend), (QStringList{"1 1 64", "2 2 64", "3 3 64", "4 4 64"}));
+    const std::unique_ptr<PaddockStore> opened = store::open();
+    const SavedPair firstNorth = opened->loadPair(farm, north).value();
+    QCOMPARE(firstNorth.check, PairCheck::Intact);
+    const SavedPair halfSouth = opened->loadPair(farm, south).value();
+
+    std::vector<RemovedPaddock> removed;
+    for (const SavedPair& loaded : {firstNorth, halfSouth}) {
+        if (comparing) {
+            RemovedPaddock rows;
+            QCOMPARE(opened->removePair(loaded.version, &rows), PairWrite::Done);
+            removed.push_back(rows);
+        } else {
+            removed.push_back(opened->take(farm, loaded.rows.code[paddock::colPaddock].toString()).value());
+        }
+    }
+    // The first North pair (IDs 1/1), whole; South without a farmInfo row.
+    QCOMPARE(removed[0].code, firstNorth.rows.code);
+    QCOMPARE(removed[0].code[paddock::colID].toLongLong(), 1);
+    QCOMPARE(removed[0].info, std::optional<paddock::Record>(firstNorth.rows.info));
+    QCOMPARE((*removed[0].info)[paddock::colID].toLongLong(), 1);
+    QCOMPARE(removed[1].code, halfSouth.rows.code);
+    QVERIFY(!removed[1].info);
+    QCOMPARE(contents(), (QStringList{"info 3 Riverside/Flats 3", "info 4 Hillview/North 4", "code 3 Riverside/Flats 3",
+                                      "code 4 Hillview/North 4"}));
+    QCOMPARE(sideTable(backend), (QStringList{"3 3 64", "4 4 64"}));
+    QVERIFY(!opened->take(farm, south));
+
+    // Saved meanwhile by another copy: new IDs, not those of the deleted rows.
+    store::open()->add(pair(farm, QStringLiteral("East"), 5));
+    opened->restore(removed);
+    QStringList expected = before;
+    expected.insert(3, QStringLiteral("info 5 Hillview/East 5"));
+    expected << QStringLiteral("code 5 Hillview/East 5");
+    QCOMPARE(contents(), expected);
+    // South's digest went with its farmCode row and does not come back: the pair is not whole.
+    QCOMPARE(sideTable(backend), (QStringList{"1 1 64", "3 3 64", "4 4 64", "5 5 64"}));
+    const SavedPair back = store::open()->loadPair(farm, north).value();
+    QCOMPARE(back.check, PairCheck::Intact);
+    QCOMPARE(back.version, firstNorth.version);
+    QCOMPARE(store::open()->loadPair(farm, south)->check, PairCheck::Incomplete);
+
+    store::open()->add(pair(farm, QStringLiteral("West"), 6));
+    QCOMPARE(store::open()->loadPair(farm, QStringLiteral("West"))->version.codeId, 6);
+    QCOMPARE(backend.query(QStringLiteral("SELECT ID FROM farmInfo WHERE paddock = 'West'")), QStringList{"6"});
+    // Putting back nothing changes nothing.
+    opened->restore({});
+    QCOMPARE(store::open()->listPaddocks(farm).size(), 5);
+}
+
+void TestBackends::restoreIsAllOrNothing_data()
+{
+    addBackendColumn();
+    QTest::addColumn<QString>("taken");
+    for (const char* backend : backends) {
+        for (const char* table : {"farmCode", "farmInfo"})
+            QTest::addRow("%s: %s ID taken", backend, table) << backend << table;
+    }
+}
+
+// A row whose ID was given to another row since it was deleted refuses the whole restore: the paddocks
+// whose places were free do not come back alone, and the store stays usable.
+void TestBackends::restoreIsAllOrNothing()
+{
+    Backend& backend = fresh();
+    QFETCH(QString, taken);
+    const QString farm = QStringLiteral("Hillview");
+    store::open()->add(pair(farm, QStringLiteral("North"), 1));
+    store::open()->add(pair(farm, QStringLiteral("South"), 2));
+    store::open()->add(pair(QStringLiteral("Riverside"), QStringLiteral("Flats"), 3));
+    const std::unique_ptr<PaddockStore> opened = store::open();
+    std::vector<RemovedPaddock> removed;
+    removed.push_back(opened->take(QStringLiteral("Riverside"), QStringLiteral("Flats")).value());
+    removed.push_back(opened->take(farm, QStringLiteral("South")).value());
+    // Meanwhile another program gave South's ID to a row of its own.
+    backend.exec(QStringLiteral("INSERT INTO %1 (ID, name, paddock) VALUES (2, 'Elsewhere', 'Taken')").arg(taken));
+    const QStringList before = regions(backend);
+    const QStringList sideBefore = sideTable(backend);
+    try {
+        opened->restore(removed);
+        QFAIL("no failure reported");
+    } catch (const StoreError& error) {
+        QCOMPARE(error.kind(), StoreErrorKind::Conflict);
+        QVERIFY2(error.message().contains(QLatin1String("\"South\"")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(taken), qPrintable(error.message()));
+    }
+    QCOMPARE(regions(backend), before);
+    QCOMPARE(sideTable(backend), sideBefore);
+    // Once the place is free again, the same connection puts both back.
+    backend.exec(QStringLiteral("DELETE FROM %1 WHERE paddock = 'Taken'").arg(taken));
+    opened->restore(removed);
+    QCOMPARE(checksOf(opened->listPairs(farm)), (QStringList{"North=1", "South=1"}));
+    QCOMPARE(opened->loadPair(QStringLiteral("Riverside"), QStringLiteral("Flats"))->version.codeId, 3);
+}
+
+void TestBackends::idsPutBackAreNeverHandedOutAgain_data()
+{
+    forEachSaved_data();
+}
+
+// A pair whose IDs lie beyond what the store has handed out (written there by another program) is
+// deleted and put back: the next save still gets IDs past them, never one of theirs.
+void TestBackends::idsPutBackAreNeverHandedOutAgain()
+{
+    Backend& backend = fresh();
+    const QString farm = QStringLiteral("Hillview");
+    store::open()->add(pair(farm, QStringLiteral("North"), 1));
+    store::open()->add(pair(farm, QStringLiteral("Far"), 2));
+    backend.exec(QStringLiteral("UPDATE farmCode SET ID = 50 WHERE ID = 2"));
+    backend.exec(QStringLiteral("UPDATE farmInfo SET ID = 40 WHERE ID = 2"));
+    backend.exec(QStringLiteral("UPDATE paddockCheck SET codeID = 50, infoID = 40 WHERE codeID = 2"));
+    const std::unique_ptr<PaddockStore> opened = store::open();
+    const std::optional<RemovedPaddock> removed = opened->take(farm, QStringLiteral("Far"));
+    QCOMPARE(removed.value().code[paddock::colID].toLongLong(), 50);
+    QCOMPARE(removed->info.value()[paddock::colID].toLongLong(), 40);
+    opened->restore({*removed});
+    QCOMPARE(opened->loadPair(farm, QStringLiteral("Far"))->check, PairCheck::Intact);
+    for (const char* name : {"East", "West"})
+        store::open()->add(pair(farm, QLatin1String(name), 3));
+    QCOMPARE(backend.query(QStringLiteral("SELECT ID FROM farmCode ORDER BY ID")),
+             (QStringList{"1", "50", "51", "52"}));
+    QCOMPARE(backend.query(QStringLiteral("SELECT ID FROM farmInfo ORDER BY ID")),
+             (QStringList{"1", "40", "41", "42"}));
 }
 
 QTEST_GUILESS_MAIN(TestBackends)
