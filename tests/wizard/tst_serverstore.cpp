@@ -37,6 +37,20 @@ void closeWindow()
     settle();
 }
 
+void deletePaddock(const QString& farm, const QString& paddock)
+{
+    auto* farms = control<QComboBox>(window, QStringLiteral("cboFarm"));
+    const int index = farms->findText(farm);
+    QVERIFY2(index >= 0, qPrintable(farm));
+    farms->setCurrentIndex(index);
+    emit farms->activated(index);
+    auto* list = control<QListWidget>(window, QStringLiteral("LstPaddock"));
+    const QList<QListWidgetItem*> found = list->findItems(paddock, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(paddock));
+    list->setCurrentItem(found.first());
+    control<QPushButton>(window, QStringLiteral("cmdDel"))->click();
+}
+
 } // namespace
 
 class TestServerStoreWindows : public QObject
@@ -47,6 +61,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void loadAndDeleteOnTheServer();
     void unreachableStoreIsToldAndTriedAgain();
+    void undoDeleteOnTheServer();
 
 private:
     std::unique_ptr<pgtest::Database> m_database;
@@ -129,6 +144,59 @@ void TestServerStoreWindows::unreachableStoreIsToldAndTriedAgain()
                               QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(later, m_database->name()));
     QCOMPARE(shown, QStringList{});
     QCOMPARE(farms, QStringList{"Hillview"});
+    store::setLocation(QString());
+}
+
+// "Undo delete" puts the paddocks deleted since the window opened back on the server with their IDs;
+// when another program has taken a place meanwhile, one message says which paddock, and nothing comes
+// back by halves.
+void TestServerStoreWindows::undoDeleteOnTheServer()
+{
+    GuiFixture fixture;
+    m_database->resetStore();
+    store::setLocation(m_database->uri());
+    for (const QString& paddock : {QStringLiteral("North"), QStringLiteral("South"), QStringLiteral("East")})
+        storeAdd(sampleInfo(QStringLiteral("Hillview"), paddock, 1),
+                 sampleCode(QStringLiteral("Hillview"), paddock, 1));
+    storeAdd(sampleInfo(QStringLiteral("Riverside"), QStringLiteral("Flats"), 2),
+             sampleCode(QStringLiteral("Riverside"), QStringLiteral("Flats"), 2));
+    const QString everyRow = QStringLiteral("SELECT ID || ' ' || name || '/' || paddock || ' ' || region FROM %1 "
+                                            "ORDER BY ID");
+    const QStringList infoBefore = m_database->query(everyRow.arg(QLatin1String("farmInfo")));
+    const QStringList codeBefore = m_database->query(everyRow.arg(QLatin1String("farmCode")));
+
+    openWindow();
+    auto* undo = control<QPushButton>(window, QStringLiteral("cmdUndo"));
+    QVERIFY(!undo->isEnabled());
+    deletePaddock(QStringLiteral("Hillview"), QStringLiteral("South"));
+    deletePaddock(QStringLiteral("Riverside"), QStringLiteral("Flats"));
+    QCOMPARE(m_database->query(QStringLiteral("SELECT paddock FROM farmCode ORDER BY ID")),
+             (QStringList{"North", "East"}));
+    MessageBox::clear();
+    QVERIFY(undo->isEnabled());
+    undo->click();
+    QCOMPARE(MessageBox::shownTexts(), QStringList{QStringLiteral("These paddocks are back in the store: South (Farm: "
+                                                                  "Hillview), Flats (Farm: Riverside).")});
+    MessageBox::clear();
+    QCOMPARE(m_database->query(everyRow.arg(QLatin1String("farmInfo"))), infoBefore);
+    QCOMPARE(m_database->query(everyRow.arg(QLatin1String("farmCode"))), codeBefore);
+    QCOMPARE(store::open()->loadPair(QStringLiteral("Hillview"), QStringLiteral("South"))->check, PairCheck::Intact);
+    QVERIFY(!undo->isEnabled());
+
+    deletePaddock(QStringLiteral("Hillview"), QStringLiteral("North"));
+    deletePaddock(QStringLiteral("Hillview"), QStringLiteral("East"));
+    MessageBox::clear();
+    // Another program has given North's place to a row of its own.
+    m_database->exec(QStringLiteral("INSERT INTO farmCode (ID, name, paddock) VALUES (1, 'Elsewhere', 'Taken')"));
+    const QStringList codeNow = m_database->query(everyRow.arg(QLatin1String("farmCode")));
+    undo->click();
+    const QStringList shown = MessageBox::shownTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QLatin1String("North")), qPrintable(shown.first()));
+    QCOMPARE(m_database->query(everyRow.arg(QLatin1String("farmCode"))), codeNow);
+    QVERIFY(Screens::instance().isVisible(ScreenId::frmLoadPaddock));
+    MessageBox::clear();
+    closeWindow();
     store::setLocation(QString());
 }
 
