@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libglx-dev libvulkan-dev
   libsqlite3-dev sqlite3
+  libpq-dev postgresql
   libcsv-dev
   libbenchmark-dev
   fonts-liberation

@@ -7,9 +7,15 @@
 #include "paddockfile.h"
 #include "programtext.h"
 #include "store/paddockstore.h"
+#include "store/pg.h"
+#include "store/postgresstore.h"
+#include "store/sqlitestore.h"
+#include "store/storecopy.h"
+#include "store/storefile.h"
 #include "store/storemessages.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -163,6 +169,8 @@ public:
     int assess();
     int check();
     int repair();
+    int initStore();
+    int copyStore();
     int coefficients();
 
     // The value of --format, one of `allowed` (the first when not given); empty after telling the user.
@@ -551,6 +559,16 @@ int Command::assess()
 int Command::check()
 {
     const std::unique_ptr<PaddockStore> store = store::open();
+    if (auto* server = dynamic_cast<PostgresStore*>(store.get())) {
+        const PostgresStore::Summary found = server->summary();
+        printLine(out(), QStringLiteral("The paddock store %1 is sound, as checked on its server: schema version %2, "
+                                        "every table with its columns; %3 farmInfo and %4 farmCode rows, %5 "
+                                        "coefficient rows. A store on a server is never repaired from here.")
+                             .arg(store->location(), QString::number(found.schemaVersion),
+                                  QString::number(found.farmInfoRows), QString::number(found.farmCodeRows),
+                                  QString::number(found.coefficientRows)));
+        return Success;
+    }
     if (store->check()) {
         printLine(out(), QStringLiteral("The paddock store %1 is sound.").arg(store->location()));
         return Success;
@@ -564,11 +582,63 @@ int Command::check()
 int Command::repair()
 {
     const std::unique_ptr<PaddockStore> store = store::open();
+    if (dynamic_cast<PostgresStore*>(store.get())) {
+        store->check();
+        printLine(out(), QStringLiteral("The paddock store %1 is on a server and sound, as checked there; nothing was "
+                                        "repaired. A store on a server is never repaired from here: the server looks "
+                                        "after its own files, and its database administrator restores them from a "
+                                        "backup.")
+                             .arg(store->location()));
+        return Success;
+    }
     if (const std::optional<RepairReport> repaired = store::checkAndRepair(*store)) {
         printLine(out(), store::repairedText(*repaired));
         return Success;
     }
     printLine(out(), QStringLiteral("The paddock store %1 is sound; nothing was repaired.").arg(store->location()));
+    return Success;
+}
+
+int Command::initStore()
+{
+    const QString location = store::location();
+    if (pg::isServerLocation(location)) {
+        const store::ServerInit made = store::initServerStore(location);
+        if (made.upgradedFrom != 0) {
+            printLine(out(), QStringLiteral("The paddock store %1 was upgraded from schema version %2 to %3; its "
+                                            "paddocks and coefficients were kept as they were.")
+                                 .arg(made.location, QString::number(made.upgradedFrom),
+                                      QString::number(store::serverSchemaVersion)));
+            return Success;
+        }
+        printLine(out(), QStringLiteral("A paddock store (schema version %1) was made in %2, with %3 coefficient rows.")
+                             .arg(QString::number(store::serverSchemaVersion), made.location,
+                                  QString::number(made.coefficientRows)));
+        return Success;
+    }
+    const qint64 rows = store::initStoreFile(location);
+    printLine(out(), QStringLiteral("A paddock store was made at %1, with %2 coefficient rows.")
+                         .arg(QDir::toNativeSeparators(location), QString::number(rows)));
+    return Success;
+}
+
+int Command::copyStore()
+{
+    for (const char* option : {"from", "to"}) {
+        if (!m_parser.isSet(QLatin1String(option)))
+            return usageError(QStringLiteral("--%1 STORE is needed").arg(QLatin1String(option)));
+    }
+    const store::CopyReport copied = store::copyStore(m_parser.value(QStringLiteral("from")),
+                                                      m_parser.value(QStringLiteral("to")),
+                                                      m_parser.isSet(QStringLiteral("replace")));
+    printLine(out(), QStringLiteral("Copied %1 and %2 farmCode rows, and %3 coefficient rows, from %4 to %5 in one "
+                                    "transaction%6.")
+                         .arg(plural(copied.farmInfoRows, "farmInfo row", "farmInfo rows"),
+                              QString::number(copied.farmCodeRows), QString::number(copied.coefficientRows),
+                              copied.from, copied.to,
+                              copied.replaced ? QStringLiteral("; everything the target held before was replaced")
+                              : copied.created ? QStringLiteral("; the target store was made new")
+                                               : QString()));
     return Success;
 }
 
@@ -669,6 +739,8 @@ int dispatch(const CommandText& command, Command& run)
                                                          {QStringLiteral("assess"), &Command::assess},
                                                          {QStringLiteral("check"), &Command::check},
                                                          {QStringLiteral("repair"), &Command::repair},
+                                                         {QStringLiteral("init-store"), &Command::initStore},
+                                                         {QStringLiteral("copy-store"), &Command::copyStore},
                                                          {QStringLiteral("coefficients"), &Command::coefficients}};
     return (run.*commands.at(command.name))();
 }

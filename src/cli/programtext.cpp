@@ -4,9 +4,13 @@ namespace cli {
 
 namespace {
 
-const OptionText storeOption{{QStringLiteral("store")},
-                             QStringLiteral("PATH"),
-                             QStringLiteral("Use the paddock store at PATH instead of the program's own store.")};
+const OptionText storeOption{
+    {QStringLiteral("store")},
+    QStringLiteral("PATH"),
+    QStringLiteral("Use the paddock store at PATH instead of the program's own store: a store file, or a store on a "
+                   "PostgreSQL server named by its address, postgresql://[USER@]HOST[:PORT]/DATABASE. The server's "
+                   "password is read from ~/.pgpass (or the file PGPASSFILE names) or PGPASSWORD, never kept by "
+                   "the program.")};
 const OptionText helpOption{{QStringLiteral("h"), QStringLiteral("help")},
                             QString(),
                             QStringLiteral("Show the usage and the options, then stop.")};
@@ -182,7 +186,8 @@ ProgramText makeCliProgram()
          0,
          QStringLiteral("Check the store without changing it."),
          QStringLiteral("Reads the store as the Load Paddock window does and runs the database's quick integrity "
-                        "check. Tells whether the store is sound or damaged; changes nothing."),
+                        "check. Tells whether the store is sound or damaged; changes nothing. A store on a server is "
+                        "checked there: its schema version, its tables and their columns, and its row counts."),
          {}},
         {QStringLiteral("repair"),
          QString(),
@@ -191,8 +196,35 @@ ProgramText makeCliProgram()
          QStringLiteral("Check the store and repair it when it is damaged."),
          QStringLiteral("Checks the store as the Load Paddock window does and, when it is damaged, rebuilds it from "
                         "what can still be read, keeping the damaged store beside it as <store>.damaged, with the "
-                        "same message as the window. A sound store is left as it is."),
+                        "same message as the window. A sound store is left as it is. A store on a server is checked "
+                        "but never repaired from here: the server looks after its own files."),
          {}},
+        {QStringLiteral("init-store"),
+         QString(),
+         0,
+         0,
+         QStringLiteral("Make a new paddock store, on a server or as a file."),
+         QStringLiteral("Makes a paddock store at the --store location with its tables and the shipped coefficients, "
+                        "in one transaction. On a PostgreSQL server the database must exist already and hold no "
+                        "store; the tables are made from data/schema-postgresql.sql and the store records its schema "
+                        "version, which every copy of the program checks. A store of an older schema version is "
+                        "upgraded instead, in one transaction, keeping its paddocks and coefficients. A store file is "
+                        "made only where there is none."),
+         {}},
+        {QStringLiteral("copy-store"),
+         QString(),
+         0,
+         0,
+         QStringLiteral("Copy every paddock and coefficient row from one store to another."),
+         QStringLiteral("Copies the whole store at --from (a store file or a postgresql:// address) to --to, in "
+                        "one transaction of the target: every paddock row, with its ID, and every coefficient row, "
+                        "or nothing. A target file that is not there yet is made, a database without a store gets "
+                        "its tables. A target that holds paddocks is refused unless --replace is given."),
+         {{{QStringLiteral("from")}, QStringLiteral("STORE"), QStringLiteral("The store to copy from.")},
+          {{QStringLiteral("to")}, QStringLiteral("STORE"), QStringLiteral("The store to copy to.")},
+          {{QStringLiteral("replace")},
+           QString(),
+           QStringLiteral("Replace everything the target holds, its paddocks included.")}}},
         {QStringLiteral("coefficients"),
          QStringLiteral("[REGION]"),
          0,
@@ -206,8 +238,8 @@ ProgramText makeCliProgram()
         {Success, QStringLiteral("Success.")},
         {BadInput, QStringLiteral("Bad input: a row of a file, or a farm, paddock or region named, cannot be used "
                                   "(assess: rows were skipped).")},
-        {StoreProblem, QStringLiteral("Store problem: the store is missing, damaged, in use, not a paddock store, or "
-                                      "lacks a coefficient row.")},
+        {StoreProblem, QStringLiteral("Store problem: the store is missing, damaged, in use, not a paddock store, "
+                                      "out of reach on its server, or lacks a coefficient row.")},
         {UsageError, QStringLiteral("Usage error: an unknown command or option, or a missing or surplus "
                                     "argument.")},
         {FileProblem, QStringLiteral("A file named cannot be read or written.")}};
@@ -215,7 +247,10 @@ ProgramText makeCliProgram()
         {QStringLiteral("EXAMPLES"), QStringLiteral("quorlan-cli export -o paddocks.csv\n"
                                                     "quorlan-cli import paddocks.csv --on-duplicate overwrite\n"
                                                     "quorlan-cli assess catchment.csv -o rankings.csv\n"
-                                                    "quorlan-cli show \"Glenrowan\" \"River flat\"")},
+                                                    "quorlan-cli show \"Glenrowan\" \"River flat\"\n"
+                                                    "quorlan-cli init-store --store postgresql://db.office/quorlan\n"
+                                                    "quorlan-cli copy-store --from tvok.mdb --to "
+                                                    "postgresql://db.office/quorlan")},
         {QStringLiteral("SEE ALSO"), QStringLiteral("quorlan(1)")}};
     return p;
 }

@@ -16,13 +16,31 @@ constexpr int regionCount = 29;
 // Enough to say what is wrong without burying the message.
 constexpr int problemsNamed = 5;
 
-void checkTable(sql::Connection& connection, Pathway pathway, QStringList& problems)
+// The file's rows through the statement that reads them.
+class FileTableRows : public CoefficientTableRows
+{
+public:
+    FileTableRows(sql::Connection& connection, const QString& table)
+        : m_select(connection, QStringLiteral("SELECT * FROM \"%1\" ORDER BY ID;").arg(table))
+    {}
+    bool next() override { return m_select.next(); }
+    int columnCount() const override { return m_select.columnCount(); }
+    qint64 id() const override { return m_select.integer(0); }
+    bool isNumber(int position) const override { return m_select.isNumber(position); }
+    double real(int position) const override { return m_select.real(position); }
+    QString text(int position) const override { return m_select.text(position); }
+
+private:
+    sql::Statement m_select;
+};
+
+void checkTable(const CoefficientTableReader& read, Pathway pathway, QStringList& problems)
 {
     const QString table = coefficientTable(pathway);
-    std::optional<sql::Statement> select;
+    std::unique_ptr<CoefficientTableRows> select;
     try {
-        select.emplace(connection, QStringLiteral("SELECT * FROM \"%1\" ORDER BY ID;").arg(table));
-    } catch (const sql::Error& error) {
+        select = read(table);
+    } catch (const StoreError& error) {
         problems
             << QStringLiteral("%1 cannot be read (%2)").arg(table, error.message().section(QLatin1Char('\n'), 0, 0));
         return;
@@ -30,7 +48,7 @@ void checkTable(sql::Connection& connection, Pathway pathway, QStringList& probl
     QList<int> seen;
     const int last = lastCoefficientPosition(pathway);
     while (select->next()) {
-        const qint64 id = select->integer(0);
+        const qint64 id = select->id();
         const QString where = QStringLiteral("%1, region %2").arg(table).arg(id);
         if (id < 1 || id > regionCount) {
             problems << QStringLiteral("%1: no region has that number").arg(where);
@@ -75,9 +93,16 @@ void checkTable(sql::Connection& connection, Pathway pathway, QStringList& probl
 
 QStringList coefficientProblems(sql::Connection& connection)
 {
+    return coefficientProblems([&connection](const QString& table) -> std::unique_ptr<CoefficientTableRows> {
+        return std::make_unique<FileTableRows>(connection, table);
+    });
+}
+
+QStringList coefficientProblems(const CoefficientTableReader& read)
+{
     QStringList problems;
     for (Pathway pathway : calculationOrder)
-        checkTable(connection, pathway, problems);
+        checkTable(read, pathway, problems);
     if (problems.size() > problemsNamed) {
         const qsizetype more = problems.size() - problemsNamed;
         problems = problems.mid(0, problemsNamed);

@@ -189,6 +189,9 @@ namespace store {
 // --store sets another.
 void setLocation(const QString& location);
 QString location();
+// location() as a window may show it: a file path in the system's own separators, a server address
+// without its password.
+QString shownLocation();
 
 // The store the program uses, at location(). Opening never fails: the first operation that needs the
 // store reports what keeps it from being used.

@@ -1,7 +1,9 @@
 #include "sqlitestore.h"
 
 #include "coefficientcheck.h"
+#include "farmpairs.h"
 #include "pairdigest.h"
+#include "postgresstore.h"
 #include "storefile.h"
 #include "storelocation.h"
 #include "storerepair.h"
@@ -295,50 +297,22 @@ QString farmSelectSql(const char* table)
     return QStringLiteral("SELECT * FROM %1 WHERE name = ?1 ORDER BY ID;").arg(QLatin1String(table));
 }
 
-// The rows of one farm as pairs, each row read in place: the n-th farmCode row of a paddock name with
-// its n-th farmInfo row.
+// The rows of one farm as pairs, each row read in place.
 std::vector<SavedPaddockRows> readFarm(sql::Connection& connection, const QString& farm)
 {
-    const qint64 codeRows = countOf(connection, tableCode, farm);
-    std::vector<SavedPaddockRows> pairs;
-    pairs.reserve(std::size_t(std::max(codeRows, countOf(connection, tableInfo, farm))));
+    store::FarmPairs pairs(countOf(connection, tableCode, farm), countOf(connection, tableInfo, farm));
     FarmReader reader;
-    // The pairs still without a farmInfo row, by paddock name: the first and last of a chain that runs
-    // through `next` in the order saved.
-    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    QHash<QString, std::pair<std::size_t, std::size_t>> waiting;
-    waiting.reserve(codeRows);
-    std::vector<std::size_t> next;
-    next.reserve(std::size_t(codeRows));
     sql::Statement codes(connection, farmSelectSql(tableCode));
     codes.bind(1, farm);
     while (codes.next()) {
-        Record& code = pairs.emplace_back().code.emplace();
-        reader.read(codes, code);
-        const std::size_t at = pairs.size() - 1;
-        next.push_back(none);
-        const QString name = code[colPaddock].toString();
-        if (const auto chain = waiting.find(name); chain != waiting.end()) {
-            next[chain->second] = at;
-            chain->second = at;
-        } else {
-            waiting.insert(name, {at, at});
-        }
+        reader.read(codes, pairs.nextCode());
+        pairs.codeRead();
     }
     sql::Statement infos(connection, farmSelectSql(tableInfo));
     infos.bind(1, farm);
-    while (infos.next()) {
-        std::size_t at = pairs.size();
-        const auto chain = waiting.find(reader.value(infos, colPaddock).toString());
-        if (chain != waiting.end() && chain->first != none) {
-            at = chain->first;
-            chain->first = next[at];
-        } else {
-            pairs.emplace_back();
-        }
-        reader.read(infos, pairs[at].info.emplace());
-    }
-    return pairs;
+    while (infos.next())
+        reader.read(infos, pairs.nextInfo(reader.value(infos, colPaddock).toString()));
+    return pairs.take();
 }
 
 } // namespace
@@ -760,9 +734,18 @@ QString location()
     return chosenLocation().isEmpty() ? defaultLocation() : chosenLocation();
 }
 
+QString shownLocation()
+{
+    const QString where = location();
+    return pg::isServerLocation(where) ? pg::redacted(where) : QDir::toNativeSeparators(where);
+}
+
 std::unique_ptr<PaddockStore> open()
 {
-    return std::make_unique<SqliteStore>(location());
+    const QString where = location();
+    if (pg::isServerLocation(where))
+        return std::make_unique<PostgresStore>(where);
+    return std::make_unique<SqliteStore>(where);
 }
 
 std::optional<RepairReport> checkAndRepair(PaddockStore& store)

@@ -31,7 +31,7 @@ const QString publicationDisc = QStringLiteral("Disc edition: HW-NR 2026/02");
 // folder written "~". The whole path is the label's tooltip.
 QString storeLine(const QFont& font, int width)
 {
-    QString shown = QDir::toNativeSeparators(store::location());
+    QString shown = store::shownLocation();
     const QString home = QDir::toNativeSeparators(QDir::homePath());
     if (home.size() > 1 && shown.startsWith(home + QDir::separator()))
         shown = QLatin1Char('~') + shown.mid(home.size());
@@ -67,7 +67,7 @@ frmtitle::frmtitle()
     lblVersion = makeLabel("lblVersion", QString(), QRect(230, 5, 344, 32), uiFont(8));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVersion->setText(versionLine + QLatin1Char('\n') + storeLine(lblVersion->font(), lblVersion->width()));
-    lblVersion->setToolTip(QDir::toNativeSeparators(store::location()));
+    lblVersion->setToolTip(store::shownLocation());
     lblCompanyProduct = makeLabel("lblCompanyProduct", maker, QRect(230, 40, 340, 26), uiFont(14, true));
     lblProductName = makeLabel("lblProductName", productName, QRect(230, 70, 340, 60), uiFont(32, true));
     colours::colourText(lblProductName, nameGreen);

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void titleSaysWhereThePaddocksAreKept();
     void firstStartMakesThePerUserStore();
     void storeThatCannotBeMadeIsToldOnce();
+    void serverStoreShownWithoutItsPassword();
 
 private:
     QLabel* versionLine() { return Screens::instance().get<frmtitle>(ScreenId::frmtitle)->lblVersion; }
@@ -109,6 +110,25 @@ void TestStartup::storeThatCannotBeMadeIsToldOnce()
     const MessageBox::Shown box = MessageBox::shown().first();
     QVERIFY2(box.text.contains(QDir::toNativeSeparators(QFileInfo(userStore()).absolutePath())), qPrintable(box.text));
     MessageBox::clear();
+}
+
+// A store on a server, chosen with --store: the title names it without the password the address holds,
+// and no per-user store file is made beside it. Nothing is asked of the server on the way.
+void TestStartup::serverStoreShownWithoutItsPassword()
+{
+    store::setLocation(
+        QStringLiteral("postgresql://adviser:s3cret@db.office.example/quorlan?password=t0p&sslmode=require"));
+    startQuorlan();
+    const QString shown = QStringLiteral("postgresql://adviser@db.office.example/quorlan?sslmode=require");
+    QCOMPARE(versionLine()->toolTip(), shown);
+    const QString line = versionLine()->text().split(QLatin1Char('\n')).value(1);
+    QVERIFY2(line.startsWith(QStringLiteral("Paddocks kept in postgresql://adviser@")), qPrintable(line));
+    for (const QString& text : {versionLine()->text(), versionLine()->toolTip()}) {
+        QVERIFY2(!text.contains(QLatin1String("s3cret")) && !text.contains(QLatin1String("t0p")), qPrintable(text));
+    }
+    QVERIFY(!QFileInfo::exists(userStore()));
+    QCOMPARE(MessageBox::shown().size(), 0);
+    store::setLocation(QString());
 }
 
 QTEST_MAIN(TestStartup)

@@ -167,7 +167,7 @@ void TestPrograms::manPagesNameEveryOption()
     QCOMPARE(QString::fromUtf8(page), cli::manPage(text));
     QList<cli::OptionText> options = text.options;
     for (const cli::CommandText& command : text.commands) {
-        QVERIFY2(page.contains(".SS " + command.name.toUtf8()), qPrintable(command.name));
+        QVERIFY2(page.contains(".SS " + inRoff(command.name)), qPrintable(command.name));
         options += command.options;
     }
     for (const cli::OptionText& option : options) {
