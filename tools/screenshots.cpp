@@ -145,6 +145,13 @@ int main(int argc, char* argv[])
     settle();
     shoot(ScreenId::frmVIC, QStringLiteral("state-map.png"));
     auto* vic = Screens::instance().get<StateMapScreen>(ScreenId::frmVIC);
+    for (Picture* region : vic->regionPictures()) {
+        if (region->property("tag").toString() == QLatin1String("16")) {
+            Q_EMIT region->clicked();
+            break;
+        }
+    }
+    settle();
 
     for (const char* name :
          {"cboslope", "cboshape", "cbowater", "cborunoff", "cbosoilchar", "cbowatertable", "cbosoilP"})
